@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+/// The decoded contents of one trip-computer frame.
+struct TripReading {
+    std::string faultCode;            ///< the four fault-code digits as sent, e.g. "0000"
+    double batteryVoltage = 0;        ///< V
+    double coolantTemperature = 0;    ///< degrees
+    int engineSpeed = 0;              ///< r/min
+    double ignitionAdvance = 0;       ///< degrees, negative in the one-byte form
+    double injectionPulseWidth = 0;   ///< ms
+    double instantConsumption = 0;    ///< L/100km, or L/h when consumptionPerHour
+    bool consumptionPerHour = false;  ///< consumption came in the one-byte form
+    int vehicleSpeed = 0;             ///< km/h
+    double distance = 0;              ///< km
+    double fuelUsed = 0;              ///< L
+    double averageConsumption = 0;    ///< L/100km
+    int clockHour = 0;
+    int clockMinute = 0;
+
+    bool operator==(const TripReading &) const = default;
+};

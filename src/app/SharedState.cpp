@@ -1,0 +1,29 @@
+#include "app/SharedState.h"
+
+#include <QFile>
+
+SharedState::SharedState()
+{
+    pendingFrameText.reserve(64);
+    currentFrameText.reserve(64);
+}
+
+SharedState::~SharedState() = default;
+
+void releaseSharedState(SharedState &state)
+{
+    state.mainPlotAxes.fill(nullptr);
+    state.mainPlotChannels.fill(nullptr);
+    state.comparePlotAxes.fill(nullptr);
+    state.comparePlotChannels.fill(nullptr);
+    state.plotAnnotation = nullptr;
+    state.gaugeTable.fill(nullptr);
+
+    state.historyFileHandle.reset();
+    state.programFolder.clear();
+    state.curveFileName.clear();
+    std::string().swap(state.statisticsLineText);
+    std::string().swap(state.currentFrameText);
+    std::string().swap(state.pendingFrameText);
+    state.frameByteCount = 0;
+}

@@ -1,0 +1,38 @@
+// Program entry: the shared state, the main window, the message loop.
+// Whichever way the program ends (the close box after Yes, "退出", the
+// instrument panel's exit button), the message loop returns here, the main
+// window is destroyed (closing the port and files), then the shared state is
+// released.
+
+#include "app/SharedState.h"
+#include "components/QtDialogService.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+
+namespace {
+
+// Runs releaseSharedState when main returns, on every path.
+struct SharedStateRelease {
+    SharedState &state;
+    ~SharedStateRelease() { releaseSharedState(state); }
+};
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velmaro42"));
+
+    SharedState state;
+    SharedStateRelease release{state};
+    {
+        QtDialogService dialogs;
+        MainWindow window(state, dialogs);
+        dialogs.setParent(&window);
+        window.show();
+        QApplication::exec();
+    }
+    return 0;
+}

@@ -1,0 +1,113 @@
+#include "common/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kSignificantDigits = 15;
+
+// The decimal digits of a finite, non-zero |value| rounded to 15 significant
+// digits, with trailing zeros removed, and the decimal exponent of the first
+// digit: value = 0.d1d2d3... * 10^(exponent + 1).
+struct DecimalDigits {
+    char digits[kSignificantDigits + 1];
+    int count = 0;
+    int exponent = 0;
+    bool negative = false;
+};
+
+DecimalDigits decimalDigits(double value)
+{
+    DecimalDigits d;
+    d.negative = value < 0;
+    char buf[40];
+    // d.dddddddddddddde+XX: 15 significant digits, correctly rounded.
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                             kSignificantDigits - 1);
+    const char *p = buf;
+    const char *end = res.ptr;
+    while (p != end && *p != 'e') {
+        if (*p != '.') d.digits[d.count++] = *p;
+        ++p;
+    }
+    d.exponent = std::atoi(p + 1);
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    return d;
+}
+
+void appendDigits(std::string &out, const DecimalDigits &d)
+{
+    if (d.negative) out.push_back('-');
+    if (d.exponent < 0) {
+        out.append("0.");
+        out.append(static_cast<size_t>(-d.exponent - 1), '0');
+        out.append(d.digits, d.count);
+        return;
+    }
+    const int whole = d.exponent + 1;
+    if (d.count <= whole) {
+        out.append(d.digits, d.count);
+        out.append(static_cast<size_t>(whole - d.count), '0');
+        return;
+    }
+    out.append(d.digits, whole);
+    out.push_back('.');
+    out.append(d.digits + whole, d.count - whole);
+}
+
+}  // namespace
+
+void appendNumberText(std::string &out, double value)
+{
+    if (std::isnan(value)) {
+        out.append("NaN");
+        return;
+    }
+    if (std::isinf(value)) {
+        out.append(value < 0 ? "-Infinity" : "Infinity");
+        return;
+    }
+    if (value == 0.0) {  // also -0.0, which shows as 0
+        out.push_back('0');
+        return;
+    }
+    appendDigits(out, decimalDigits(value));
+}
+
+std::string numberTextUtf8(double value)
+{
+    std::string out;
+    appendNumberText(out, value);
+    return out;
+}
+
+QString numberText(double value)
+{
+    return QString::fromLatin1(numberTextUtf8(value));
+}
+
+double roundTo2(double value)
+{
+    if (!std::isfinite(value) || value == 0.0) return value;
+    const DecimalDigits d = decimalDigits(value);
+    // Keep the digits down to the second decimal: exponent + 3 of them.
+    const int keep = d.exponent + 3;
+    if (keep >= d.count) return value;  // already 2 decimals or fewer
+    if (keep < 0) return 0.0;           // below 0.001: rounds to 0
+    // Whole part of |value| * 100 from the kept digits, then the half test on
+    // the first dropped digit (decimal, so exact).
+    double scaled = 0;
+    for (int i = 0; i < keep; ++i) scaled = scaled * 10 + (d.digits[i] - '0');
+    if (d.digits[keep] >= '5') scaled += 1;
+    const double rounded = scaled / 100.0;
+    return d.negative ? -rounded : rounded;
+}
+
+double numberFromText(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+// Number to text, as every field and label of the program shows numbers:
+// plain decimal notation, whole values without a decimal point, no trailing
+// zeros, no separators, a minus sign for negative values. Values are written
+// with at most 15 significant digits, which hides the binary noise of the
+// scale factors (3 * 0.1 shows 0.3, 12400 * 0.001 shows 12.4).
+
+/// Appends the text of @p value to @p out.
+void appendNumberText(std::string &out, double value);
+
+/// The text of @p value as an ASCII string.
+std::string numberTextUtf8(double value);
+
+/// The text of @p value.
+QString numberText(double value);
+
+/// @p value rounded to 2 decimals, halves away from zero. The value is taken
+/// as its shown decimal text, so 2.675 (stored as 2.67499...) rounds to 2.68.
+double roundTo2(double value);
+
+/// Reads a field's text as a number the way the fields are read back: plain
+/// decimal text; an empty text or one that is not a number counts as 0.
+double numberFromText(const QString &text);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "components/DialogService.h"
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+/// A dialog service for tests: answers from a script and records every
+/// request, so tests assert exact texts, titles, icons and buttons and never
+/// hang on a modal box. An unscripted message is answered with the safe
+/// button (Cancel, No or Ok); an unscripted file dialog is cancelled.
+class ScriptedDialogService : public DialogService {
+public:
+    std::deque<MessageAnswer> messageAnswers;
+    std::deque<std::optional<QString>> fileAnswers;
+    std::vector<MessageBoxRequest> messages;
+    std::vector<FileDialogRequest> fileDialogs;
+
+    MessageAnswer showMessage(const MessageBoxRequest &request) override
+    {
+        messages.push_back(request);
+        if (!messageAnswers.empty()) {
+            const MessageAnswer answer = messageAnswers.front();
+            messageAnswers.pop_front();
+            return answer;
+        }
+        switch (request.buttons) {
+            case MessageButtons::OkCancel: return MessageAnswer::Cancel;
+            case MessageButtons::YesNo: return MessageAnswer::No;
+            case MessageButtons::Ok: break;
+        }
+        return MessageAnswer::Ok;
+    }
+
+    std::optional<QString> chooseFile(const FileDialogRequest &request) override
+    {
+        fileDialogs.push_back(request);
+        if (fileAnswers.empty()) return std::nullopt;
+        std::optional<QString> answer = std::move(fileAnswers.front());
+        fileAnswers.pop_front();
+        return answer;
+    }
+};

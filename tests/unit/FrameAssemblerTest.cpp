@@ -1,0 +1,123 @@
+#include "acquisition/AcquisitionSink.h"
+#include "acquisition/FrameAssembler.h"
+#include "acquisition/FrameDecoder.h"
+#include "app/SharedState.h"
+#include "support/Frames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using frames::bytesOf;
+using frames::kExample;
+using frames::withBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+// Records what the assembler delivers and checks the order of each delivery:
+// the line is appended while currentFrameText is not yet set for it, and the
+// reading published is the decoding of that same line.
+struct RecordingSink : AcquisitionSink {
+    SharedState *state = nullptr;
+    std::string receiveText;
+    std::vector<std::string> lines;
+    std::vector<TripReading> readings;
+
+    void appendReceiveLine(std::string_view frameText) override
+    {
+        receiveText.append(frameText).append("\r\n");
+        lines.emplace_back(frameText);
+    }
+    void publishReading(const TripReading &reading) override
+    {
+        EXPECT_EQ(state->currentFrameText, lines.back());
+        EXPECT_EQ(state->frameByteCount, 0);
+        readings.push_back(reading);
+    }
+};
+
+Bytes concat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const auto &p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+const std::string kFrameA(kExample);
+const std::string kFrameB = withBytes(kExample, 16, "51");           // 81 km/h
+const std::string kFrameWithFdData = withBytes(kExample, 16, "FD");  // 253 km/h
+const std::string kWrongMarker = withBytes(kExample, 0, "FFFF");
+const Bytes kA = bytesOf(kFrameA);
+const Bytes kB = bytesOf(kFrameB);
+const Bytes kShort = [] {
+    Bytes b = bytesOf(kExample);
+    b.erase(b.begin() + 20);  // one data byte lost on the line
+    return b;
+}();
+const Bytes kTail(kA.begin() + 18, kA.end());  // reception starts mid-frame
+
+struct StreamCase {
+    const char *name;
+    Bytes stream;
+    std::vector<std::string> lines;
+    int countAfter;
+    std::string pendingAfter;
+};
+
+// Each stream is fed whole, byte by byte and in uneven chunks: the result
+// must not depend on how the port splits its reads.
+TEST(FrameAssembler, DeliversAndLosesFramesByItsRules)
+{
+    const StreamCase cases[] = {
+        {"one frame", kA, {kFrameA}, 0, ""},
+        {"two frames", concat({kA, kB}), {kFrameA, kFrameB}, 0, ""},
+        {"FD among the data bytes", bytesOf(kFrameWithFdData), {kFrameWithFdData}, 0, ""},
+        {"starting mid-frame loses two frames", concat({kTail, kA, kB}), {kFrameB}, 0, ""},
+        {"wrong start marker loses the next frame", concat({bytesOf(kWrongMarker), kA, kB}),
+         {kFrameB}, 0, ""},
+        {"wrong start marker waits at length", bytesOf(kWrongMarker), {}, 28, kWrongMarker},
+        {"one byte short loses the next frame", concat({kShort, kA, kB}), {kFrameB}, 0, ""},
+        {"stray FD between frames", concat({kA, Bytes{0xFD}, kB, kA}), {kFrameA, kFrameA}, 0, ""},
+        {"frame then a partial one", concat({kA, Bytes(kB.begin(), kB.begin() + 5)}), {kFrameA},
+         5, kFrameB.substr(0, 10)},
+        {"low values get a leading zero", Bytes{0x0A, 0x00, 0x01}, {}, 3, "0A0001"},
+        {"overrun without FD keeps 28 bytes of digits", Bytes(40, 0x11), {}, 40,
+         std::string(56, '1')},
+        {"nothing", {}, {}, 0, ""},
+    };
+    for (const auto &c : cases) {
+        for (size_t chunk : {c.stream.size(), size_t{1}, size_t{7}}) {
+            SharedState state;
+            RecordingSink sink;
+            sink.state = &state;
+            const char *data = reinterpret_cast<const char *>(c.stream.data());
+            for (size_t at = 0; at < c.stream.size(); at += chunk)
+                handleReceivedBytes(state, sink, data + at, std::min(chunk, c.stream.size() - at));
+
+            SCOPED_TRACE(std::string(c.name) + ", chunks of " + std::to_string(chunk));
+            EXPECT_EQ(sink.lines, c.lines);
+            EXPECT_EQ(sink.receiveText.size(), 58 * c.lines.size());
+            ASSERT_EQ(sink.readings.size(), c.lines.size());
+            for (size_t i = 0; i < c.lines.size(); ++i)
+                EXPECT_EQ(sink.readings[i], decodeFrameText(c.lines[i]));
+            EXPECT_EQ(state.frameByteCount, c.countAfter);
+            EXPECT_EQ(state.pendingFrameText, c.pendingAfter);
+            EXPECT_TRUE(state.currentFrameText.empty());
+        }
+    }
+}
+
+TEST(FrameAssembler, ContinuesAPartialFrameAcrossCalls)
+{
+    // Stopping and restarting reception does not touch the assembler: the
+    // rest of a frame received later completes it.
+    SharedState state;
+    RecordingSink sink;
+    sink.state = &state;
+    for (size_t i = 0; i < 10; ++i) handleReceivedByte(state, sink, kA[i]);
+    EXPECT_EQ(state.frameByteCount, 10);
+    for (size_t i = 10; i < kA.size(); ++i) handleReceivedByte(state, sink, kA[i]);
+    EXPECT_EQ(sink.lines, std::vector<std::string>{kFrameA});
+    EXPECT_EQ(sink.receiveText, kFrameA + "\r\n");
+}
+
+}  // namespace

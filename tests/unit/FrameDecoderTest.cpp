@@ -1,0 +1,109 @@
+#include "acquisition/AcquisitionSink.h"
+#include "acquisition/FrameDecoder.h"
+#include "app/SharedState.h"
+#include "support/Frames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The example reading; each case states only what differs from it.
+TripReading exampleReading()
+{
+    TripReading r;
+    r.faultCode = "0000";
+    r.batteryVoltage = 12400 * 0.001;
+    r.coolantTemperature = 880 * 0.1;
+    r.engineSpeed = 3000;
+    r.ignitionAdvance = 1200 * 0.01;
+    r.injectionPulseWidth = 400 * 0.01;
+    r.instantConsumption = 750 * 0.01;
+    r.vehicleSpeed = 80;
+    r.distance = 1234 * 0.1;
+    r.fuelUsed = 1000 * 0.01;
+    r.averageConsumption = 800 * 0.01;
+    r.clockHour = 14;
+    r.clockMinute = 5;
+    return r;
+}
+
+struct DecodeCase {
+    const char *name;
+    std::string frame;
+    void (*expect)(TripReading &);
+};
+
+TEST(FrameDecoder, DecodesFieldsScalesAndOneByteForms)
+{
+    using frames::kExample;
+    using frames::withBytes;
+    const DecodeCase cases[] = {
+        {"example", std::string(kExample), [](TripReading &) {}},
+        {"advance FFF6 is -0.1", withBytes(kExample, 10, "FFF6"),
+         [](TripReading &r) { r.ignitionAdvance = -(256.0 - 0xF6) * 0.01; }},
+        {"advance 2710 is 100", withBytes(kExample, 10, "2710"),
+         [](TripReading &r) { r.ignitionAdvance = 10000 * 0.01; }},
+        {"advance 2711 is -2.39", withBytes(kExample, 10, "2711"),
+         [](TripReading &r) { r.ignitionAdvance = -(256.0 - 0x11) * 0.01; }},
+        {"advance FDE8 is -0.24", withBytes(kExample, 10, "FDE8"),
+         [](TripReading &r) { r.ignitionAdvance = -(256.0 - 0xE8) * 0.01; }},
+        {"consumption FF9C is 1 per hour", withBytes(kExample, 14, "FF9C"),
+         [](TripReading &r) {
+             r.instantConsumption = 1;
+             r.consumptionPerHour = true;
+         }},
+        {"consumption 0000 is 0 per 100 km", withBytes(kExample, 14, "0000"),
+         [](TripReading &r) { r.instantConsumption = 0; }},
+        {"consumption 2710 stays per 100 km", withBytes(kExample, 14, "2710"),
+         [](TripReading &r) { r.instantConsumption = 100; }},
+        {"fault code with letters", withBytes(kExample, 2, "12A4"),
+         [](TripReading &r) { r.faultCode = "12A4"; }},
+        {"maximum raw values", withBytes(kExample, 4, "FFFF"),
+         [](TripReading &r) { r.batteryVoltage = 65535 * 0.001; }},
+        {"clock 9:30", withBytes(kExample, 23, "091E"),
+         [](TripReading &r) {
+             r.clockHour = 9;
+             r.clockMinute = 30;
+         }},
+        {"lower-case digits read too", "FFFE0000307003700bb804b0019002ee5004d203e803200e050000fd",
+         [](TripReading &) {}},
+        {"non-hex field reads 0", withBytes(kExample, 8, "0X"),
+         [](TripReading &r) { r.engineSpeed = 0; }},
+        {"line cut after the speed", std::string(kExample.substr(0, 34)),
+         [](TripReading &r) {
+             r.distance = r.fuelUsed = r.averageConsumption = 0;
+             r.clockHour = r.clockMinute = 0;
+         }},
+        {"line of only the marker", "FFFE", [](TripReading &r) { r = TripReading{}; }},
+        {"empty line", "", [](TripReading &r) { r = TripReading{}; }},
+    };
+    for (const auto &c : cases) {
+        TripReading expected = exampleReading();
+        c.expect(expected);
+        EXPECT_EQ(decodeFrameText(c.frame), expected) << c.name;
+    }
+}
+
+struct RecordingSink : AcquisitionSink {
+    std::vector<TripReading> readings;
+    void appendReceiveLine(std::string_view) override {}
+    void publishReading(const TripReading &r) override { readings.push_back(r); }
+};
+
+TEST(FrameDecoder, DecodeFramePublishesAndEmptiesTheCurrentFrame)
+{
+    SharedState state;
+    state.tripStartDistance = 5;
+    RecordingSink sink;
+    for (int i = 0; i < 2; ++i) {
+        state.currentFrameText = frames::kExample;
+        decodeFrame(state, sink);
+        EXPECT_TRUE(state.currentFrameText.empty());
+    }
+    ASSERT_EQ(sink.readings.size(), 2u);
+    EXPECT_EQ(sink.readings[0], sink.readings[1]);
+    EXPECT_EQ(state.tripStartDistance, 5);
+    EXPECT_EQ(state.tripStartFuel, 0);
+}
+
+}  // namespace
