@@ -23,6 +23,7 @@ struct SharedStateRelease {
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setApplicationName(QStringLiteral("velmaro42"));
 
     SharedState state;
