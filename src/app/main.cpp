@@ -33,6 +33,7 @@ int main(int argc, char *argv[])
         MainWindow window(state, dialogs);
         dialogs.setParent(&window);
         window.show();
+        window.showStandardView();
         QApplication::exec();
     }
     return 0;

@@ -2,21 +2,52 @@
 
 #include "app/SharedState.h"
 #include "components/DialogService.h"
+#include "ui/LiveDisplay.h"
+#include "ui/MainWindowLayout.h"
+#include "ui/StatusBar.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMenuBar>
 #include <QSerialPort>
+#include <QToolButton>
 
 MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Ordavia"));
-    setGeometry(50, 50, 640, 480);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    m_live = new LiveDisplay(state, m_c, this);
+    buildMainWindowControls(client, m_c, m_live->receiveText());
+    buildMainMenus(menuBar(), m_menus);
+    // The view keys also work while the menu bar is hidden.
+    addActions({m_menus.标准界面, m_menus.仪表界面, m_menus.使用说明, m_menus.关于});
+
+    m_statusBar = new StatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("状态条1"));
+    m_statusBar->setFixedHeight(kStatusBarHeight);
+    m_statusBar->setPart(1, QStringLiteral(" 关  闭"), QStringLiteral("串口已经关闭"));
+    setStatusBar(m_statusBar);
 
     m_serialPort = new QSerialPort(this);
     m_serialPort->setObjectName(QStringLiteral("串口_接收"));
+
+    m_hintTimer.setSingleShot(true);
+    m_hintTimer.setInterval(5000);
+    connect(&m_hintTimer, &QTimer::timeout, m_c.标签_提示, &QWidget::hide);
+
+    m_state.gaugeTable = m_c.gauges;
+    m_live->fetchChartHandles();
+    connectControls();
+    client->installEventFilter(this);
+    setGeometry(50, 50, 640, 480);
 }
 
 MainWindow::~MainWindow()
@@ -24,6 +55,22 @@ MainWindow::~MainWindow()
     // Each step runs whatever an earlier one found; none reports anything.
     m_serialPort->close();
     if (m_state.historyFileHandle) m_state.historyFileHandle->close();
+}
+
+void MainWindow::connectControls()
+{
+    const std::pair<QCheckBox *, int> channelBoxes[] = {
+        {m_c.选择框_车速, 1}, {m_c.选择框_转速, 2}, {m_c.选择框_喷油脉宽, 3}, {m_c.选择框_瞬时油耗, 4}};
+    for (auto [box, channel] : channelBoxes)
+        connect(box, &QCheckBox::clicked, this,
+                [this, channel = channel](bool checked) { m_live->showChannel(channel, checked); });
+
+    connect(m_c.时钟_标注, &QTimer::timeout, m_live, &LiveDisplay::annotationTick);
+    connect(m_menus.标准界面, &QAction::triggered, this, &MainWindow::showStandardView);
+    connect(m_menus.仪表界面, &QAction::triggered, this, &MainWindow::showInstrumentView);
+    connect(m_c.超级按钮_仪表切换, &QToolButton::clicked, this, &MainWindow::showStandardView);
+    connect(m_c.超级按钮_仪表退出, &QToolButton::clicked, this, &MainWindow::endProgram);
+    connect(m_menus.退出, &QAction::triggered, this, &MainWindow::endProgram);
 }
 
 bool MainWindow::confirmClose()
@@ -46,4 +93,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize) layOut();
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -1,0 +1,169 @@
+// The curve chart with a day of readings on it (372,000 points per channel,
+// one reading every 0.233 s): the cost of one published reading (a point on
+// each of the four channels and the repaint that shows it), the memory the
+// four curves take, and saving and loading the four curve files.
+#include "components/plot/PlotChart.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <qcustomplot.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <malloc.h>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kDayPoints = 372000;
+constexpr double kReadingSeconds = 0.233;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Values that move like a drive: speed wanders between standstill and
+// motorway, the engine, the injectors and the consumption follow it.
+class Drive {
+public:
+    struct Reading {
+        double speed, engine, pulse, consumption;
+    };
+
+    Reading next()
+    {
+        m_speed = std::clamp(m_speed + m_step(m_rng), 0.0, 120.0);
+        const double engine = m_speed < 1 ? 800 + m_noise(m_rng) * 20 : 900 + m_speed * 28 + m_noise(m_rng) * 60;
+        const double pulse = 2.0 + engine / 700 + m_noise(m_rng) * 0.3;
+        const double consumption = std::max(0.5, pulse * engine / 90 + m_noise(m_rng) * 5);
+        return {m_speed, engine, pulse, consumption};
+    }
+
+private:
+    std::mt19937 m_rng{7};
+    std::normal_distribution<double> m_step{0.0, 1.5};
+    std::normal_distribution<double> m_noise{0.0, 1.0};
+    double m_speed = 0;
+};
+
+void appendDay(PlotChart &chart, double lastTime)
+{
+    Drive drive;
+    const double first = lastTime - (kDayPoints - 1) * kReadingSeconds;
+    for (int i = 0; i < kDayPoints; ++i) {
+        const double t = first + i * kReadingSeconds;
+        const Drive::Reading r = drive.next();
+        PlotChart::appendPoint(chart.channel(0), t, r.speed);
+        PlotChart::appendPoint(chart.channel(1), t, r.engine);
+        PlotChart::appendPoint(chart.channel(2), t, r.pulse);
+        PlotChart::appendPoint(chart.channel(3), t, r.consumption);
+    }
+}
+
+// Heap in use: small blocks plus the large ones malloc maps on their own.
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// One chart with a day on it, shown at the main window's size, shared by the
+// benchmarks below.
+PlotChart &dayChart()
+{
+    static std::unique_ptr<PlotChart> chart;
+    if (!chart) {
+        chart = std::make_unique<PlotChart>();
+        chart->resize(626, 260);
+        chart->show();
+        appendDay(*chart, static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
+        chart->replotNow();
+    }
+    return *chart;
+}
+
+void BM_ReadingWithRepaint(benchmark::State &bs)
+{
+    PlotChart &chart = dayChart();
+    Drive drive;
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(bs.max_iterations));
+    for (auto _ : bs) {
+        const auto start = Clock::now();
+        const Drive::Reading r = drive.next();
+        PlotChart::appendValue(chart.channel(0), r.speed);
+        PlotChart::appendValue(chart.channel(1), r.engine);
+        PlotChart::appendValue(chart.channel(2), r.pulse);
+        PlotChart::appendValue(chart.channel(3), r.consumption);
+        chart.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        times.push_back(secondsSince(start) * 1000);
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    bs.counters["median_ms"] = sorted[sorted.size() / 2];
+    bs.counters["mean_ms"] = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    bs.counters["goal_median_ms"] = 3;
+    bs.counters["points_per_channel"] = PlotChart::pointCount(chart.channel(0));
+}
+BENCHMARK(BM_ReadingWithRepaint)->Iterations(1000)->Unit(benchmark::kMillisecond);
+
+void BM_DayOfCurvesMemory(benchmark::State &bs)
+{
+    for (auto _ : bs) {
+        PlotChart chart;
+        const size_t before = heapInUse();
+        appendDay(chart, 1700000000.0);
+        const size_t after = heapInUse();
+        bs.counters["curves_MB"] = static_cast<double>(after - before) / 1e6;
+        bs.counters["goal_MB"] = 60;
+    }
+}
+BENCHMARK(BM_DayOfCurvesMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAndLoadDay(benchmark::State &bs)
+{
+    PlotChart &chart = dayChart();
+    QTemporaryDir dir;
+    const QString file[] = {dir.filePath(QStringLiteral("车速.dat")), dir.filePath(QStringLiteral("转速.dat")),
+                            dir.filePath(QStringLiteral("喷油脉宽.dat")), dir.filePath(QStringLiteral("瞬时油耗.dat"))};
+    PlotChart target;
+    double save = 0, load = 0;
+    bool ok = true;
+    for (auto _ : bs) {
+        auto start = Clock::now();
+        for (int c = 0; c < 4; ++c) ok = PlotChart::saveCurve(chart.channel(c), file[c]) && ok;
+        save = std::max(save, secondsSince(start));
+        start = Clock::now();
+        for (int c = 0; c < 4; ++c) ok = PlotChart::loadCurve(target.channel(c), file[c], true) && ok;
+        load = std::max(load, secondsSince(start));
+    }
+    if (!ok || PlotChart::pointCount(target.channel(3)) != PlotChart::pointCount(chart.channel(3)))
+        bs.SkipWithError("curves did not round-trip");
+    bs.counters["save4_s"] = save;  // the slowest of the runs
+    bs.counters["load4_s"] = load;
+    bs.counters["goal_s"] = 1;
+}
+BENCHMARK(BM_SaveAndLoadDay)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

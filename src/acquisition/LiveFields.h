@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+/// The number fields of the data panel, in the order publication writes
+/// them. The texts here are the fields' contents; the window copies them into
+/// its edit boxes on its display tick, so a fast replay does not repaint per
+/// reading.
+enum class Field : int {
+    FaultCode,
+    BatteryVoltage,
+    CoolantTemperature,
+    EngineSpeed,
+    IgnitionAdvance,
+    InjectionPulseWidth,
+    InstantConsumption,
+    VehicleSpeed,
+    Distance,
+    FuelUsed,
+    AverageConsumption,
+    Clock,
+};
+inline constexpr int kFieldCount = 12;
+
+inline const QString kUnitPer100Km = QStringLiteral("L/100km");
+inline const QString kUnitPerHour = QStringLiteral("L/小时");
+
+struct LiveFields {
+    std::array<QString, kFieldCount> texts;
+    QString consumptionUnit = kUnitPer100Km;  ///< text of the consumption's unit label
+    std::uint64_t revision = 0;               ///< grows with every change
+
+    const QString &text(Field f) const { return texts[static_cast<int>(f)]; }
+    void setText(Field f, const QString &text)
+    {
+        texts[static_cast<int>(f)] = text;
+        ++revision;
+    }
+    /// Empties every field (the consumption unit label keeps its text).
+    void clear()
+    {
+        for (auto &t : texts) t.clear();
+        ++revision;
+    }
+};

@@ -1,0 +1,104 @@
+#include "acquisition/Publication.h"
+
+#include "acquisition/LiveFields.h"
+#include "acquisition/TripReading.h"
+#include "app/SharedState.h"
+#include "common/NumberText.h"
+
+#include <cmath>
+
+namespace {
+
+// Slots of the gauge table.
+enum GaugeSlot {
+    kOdometer = 1,
+    kThermometer,
+    kSpeedDial,
+    kEngineSpeedDial,
+    kConsumptionDial,
+    kAverageDial,
+    kPulseWidthDial,
+    kAdvanceDial,
+    kSpeedDigits,
+    kEngineSpeedDigits,
+};
+
+// Live channels.
+enum Channel { kSpeedChannel = 1, kEngineSpeedChannel, kPulseWidthChannel, kConsumptionChannel };
+
+constexpr double kCapturedEpsilon = 1e-7;
+
+// A start value counts as not captured while it is 0; it is then taken from
+// the number the field now shows.
+void capture(double &start, const QString &shownText)
+{
+    if (std::fabs(start) <= kCapturedEpsilon) start = numberFromText(shownText);
+}
+
+}  // namespace
+
+QString clockText(int hour, int minute)
+{
+    QString text = QString::number(hour) + QStringLiteral("：");
+    if (minute >= 0 && minute < 10) text += QLatin1Char('0');
+    return text + QString::number(minute);
+}
+
+void publishReading(SharedState &state, LiveFields &fields, const TripReading &r,
+                    PublicationTarget &target)
+{
+    const QString code = QString::fromLatin1(r.faultCode);
+    if (code != fields.text(Field::FaultCode)) {
+        fields.setText(Field::FaultCode, code);
+        target.faultCodeChanged(code);
+    }
+    fields.setText(Field::BatteryVoltage, numberText(r.batteryVoltage));
+
+    const bool standard = state.standardViewActive;
+    fields.setText(Field::CoolantTemperature, numberText(r.coolantTemperature));
+    if (!standard) target.setGauge(kThermometer, r.coolantTemperature);
+
+    fields.setText(Field::EngineSpeed, QString::number(r.engineSpeed));
+    if (standard) {
+        target.appendCurvePoint(kEngineSpeedChannel, r.engineSpeed);
+    } else {
+        target.setGauge(kEngineSpeedDial, r.engineSpeed * 0.001);
+        target.setGauge(kEngineSpeedDigits, r.engineSpeed);
+    }
+
+    fields.setText(Field::IgnitionAdvance, numberText(r.ignitionAdvance));
+    if (!standard) target.setGauge(kAdvanceDial, r.ignitionAdvance);
+
+    fields.setText(Field::InjectionPulseWidth, numberText(r.injectionPulseWidth));
+    if (standard)
+        target.appendCurvePoint(kPulseWidthChannel, r.injectionPulseWidth);
+    else
+        target.setGauge(kPulseWidthDial, r.injectionPulseWidth);
+
+    fields.consumptionUnit = r.consumptionPerHour ? kUnitPerHour : kUnitPer100Km;
+    fields.setText(Field::InstantConsumption, numberText(r.instantConsumption));
+    if (standard)
+        target.appendCurvePoint(kConsumptionChannel, r.instantConsumption);
+    else
+        target.setGauge(kConsumptionDial, r.instantConsumption);
+
+    fields.setText(Field::VehicleSpeed, QString::number(r.vehicleSpeed));
+    if (standard) {
+        target.appendCurvePoint(kSpeedChannel, r.vehicleSpeed);
+    } else {
+        target.setGauge(kSpeedDial, r.vehicleSpeed);
+        target.setGauge(kSpeedDigits, r.vehicleSpeed);
+    }
+
+    fields.setText(Field::Distance, numberText(r.distance));
+    target.setGauge(kOdometer, r.distance);
+    capture(state.tripStartDistance, fields.text(Field::Distance));
+
+    fields.setText(Field::FuelUsed, numberText(r.fuelUsed));
+    capture(state.tripStartFuel, fields.text(Field::FuelUsed));
+
+    fields.setText(Field::AverageConsumption, numberText(r.averageConsumption));
+    if (!standard) target.setGauge(kAverageDial, r.averageConsumption);
+
+    fields.setText(Field::Clock, clockText(r.clockHour, r.clockMinute));
+}

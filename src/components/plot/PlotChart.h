@@ -1,0 +1,169 @@
+#pragma once
+
+#include "components/plot/ChartSettings.h"
+
+#include <QElapsedTimer>
+#include <QPen>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <limits>
+
+class QAction;
+class QColor;
+class QCPAxis;
+class QCPGraph;
+class QCPItemText;
+class QCPLayerable;
+class QCPTextElement;
+class QCustomPlot;
+class QMouseEvent;
+class QPrinter;
+class QToolBar;
+class QWheelEvent;
+
+/// A curve chart: four channels drawn against four value (Y) axes over one
+/// date-time axis, with a legend and a toolbar holding a print preview. The
+/// main window's live curves and both charts of the comparison window are
+/// PlotCharts.
+///
+/// The chart owns its axes, curves and annotations; callers keep plain
+/// handles (QCPAxis*, QCPGraph*, QCPItemText*) and pass them to the static
+/// operations below. Handles stay valid for the chart's life: a settings
+/// reset reconfigures the same axes and curves.
+///
+/// Data and repaint are apart: appending a point never repaints; a
+/// coalescing timer repaints at most every kRepaintIntervalMs while anything
+/// changed. Before every repaint the value axes are set to the minimum and
+/// maximum of the data drawn against them, and the time axis scrolls so that
+/// the newest point stays in view (smoothly between readings while points
+/// arrive live). Dragging or wheel-zooming the time axis stops the scrolling;
+/// it resumes when the view is brought back over the newest point.
+class PlotChart : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kChannelCount = 4;
+    static constexpr int kRepaintIntervalMs = 40;
+
+    explicit PlotChart(QWidget *parent = nullptr);
+    ~PlotChart() override;
+
+    QCustomPlot *plot() const { return m_plot; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    /// The configuration the chart shows (the last one applied).
+    const ChartSettings &settings() const { return m_settings; }
+
+    /// Y axis 1..4 for @p index 0..3; nullptr for any other index.
+    QCPAxis *valueAxis(int index) const;
+    /// The time axis (X axis 1) for @p index 0; nullptr for any other index.
+    QCPAxis *timeAxis(int index = 0) const;
+    /// Channel 1..4 for @p index 0..3; nullptr for any other index.
+    QCPGraph *channel(int index) const;
+
+    /// Removes every point of every channel (annotations stay). The value
+    /// axes go back to the ranges the settings start them with.
+    void clearCurves();
+
+    /// Reads the settings file at @p path over the built-in design and
+    /// applies it. A missing or unreadable file applies the built-in design
+    /// and returns false. Points are kept; the time axis returns to the
+    /// configured span and follows the newest point again.
+    bool loadChartSettings(const QString &path);
+    void applySettings(const ChartSettings &settings);
+
+    /// A new, empty, hidden text annotation owned by the chart.
+    QCPItemText *addAnnotation();
+
+    /// Sets the axis ranges and repaints at once (the timer's work, now).
+    void replotNow();
+    /// Opens the modal print preview of the chart.
+    void openPrintPreview();
+    /// Draws the chart onto @p printer's page (the print preview's painter).
+    void renderForPrint(QPrinter *printer);
+
+    // Operations on handles. A null handle does nothing (queries answer 0,
+    // an empty name, false).
+
+    /// Adds one point: X the current date-time in seconds since the epoch.
+    static void appendValue(QCPGraph *channel, double value);
+    /// Adds one point at @p time (seconds since the epoch).
+    static void appendPoint(QCPGraph *channel, double time, double value);
+    static int pointCount(const QCPGraph *channel);
+    /// X of point @p index (0-based, in time order); 0 outside the points.
+    static double pointTime(const QCPGraph *channel, int index);
+    /// The channel's name ("Channel 1"), not the title shown in the legend.
+    static QString channelName(const QCPGraph *channel);
+    /// Shows or hides a Y axis.
+    static void showAxis(QCPAxis *axis, bool visible);
+    /// Shows or hides a channel: drawn, and listed in the legend.
+    static void showChannel(QCPGraph *channel, bool visible);
+
+    /// Writes every point of the channel as a curve file; false on failure.
+    static bool saveCurve(const QCPGraph *channel, const QString &path);
+    /// Reads a curve file into the channel. @p replace true: the channel's
+    /// points are dropped first, so afterwards it holds exactly the file's
+    /// points, and nothing when the file is missing, unreadable or not a
+    /// curve file. @p replace false: the file's points are added to the ones
+    /// the channel holds, and a failed read adds nothing. True when the file
+    /// was read.
+    static bool loadCurve(QCPGraph *channel, const QString &path, bool replace);
+
+    /// Sets an annotation: @p text (CR LF, CR or LF break lines) in @p color
+    /// at (@p x, @p y) in the data coordinates of the channel named
+    /// @p anchorChannelName (its time and value axes). When no channel of the
+    /// chart has that name the annotation is left unchanged and false is
+    /// returned.
+    static bool setAnnotation(QCPItemText *annotation, const QString &anchorChannelName,
+                              const QString &text, double x, double y, const QColor &color,
+                              bool visible);
+
+    /// The PlotChart that owns @p object, or nullptr.
+    static PlotChart *chartOf(const QCPLayerable *object);
+
+private:
+    // Running extremes of a channel's points, kept as points arrive so that
+    // following the data never walks the whole history.
+    struct ChannelExtremes {
+        double minimum = std::numeric_limits<double>::infinity();
+        double maximum = -std::numeric_limits<double>::infinity();
+        double minimumPositive = std::numeric_limits<double>::infinity();
+        double newestTime = -std::numeric_limits<double>::infinity();
+
+        void include(double time, double value);
+    };
+
+    void buildPlot();
+    void applyValueAxis(QCPAxis *axis, const ChartValueAxisSettings &s);
+    void applyTitle();
+    void rebuildLegend();
+    int channelIndex(const QCPGraph *graph) const;
+    void recountExtremes(int index);
+    void noteChange();
+    void noteLiveAppend();
+    void repaintTimeout();
+    void updateRanges();
+    void updateValueAxisRange(int axisIndex);
+    double newestTime() const;
+    void startFollowing();
+    void mousePressedOnPlot(QMouseEvent *event);
+    void mouseReleasedOnPlot();
+    void wheelOnPlot(QWheelEvent *event);
+
+    QToolBar *m_toolBar = nullptr;
+    QAction *m_printPreviewAction = nullptr;
+    QCustomPlot *m_plot = nullptr;
+    QCPTextElement *m_title = nullptr;
+    std::array<QCPAxis *, kChannelCount> m_valueAxes{};
+    std::array<QCPGraph *, kChannelCount> m_channels{};
+    std::array<QPen, kChannelCount> m_kitPens;
+    std::array<ChannelExtremes, kChannelCount> m_extremes;
+    ChartSettings m_settings;
+
+    QTimer m_repaintTimer;
+    QElapsedTimer m_sinceLiveAppend;  // invalid until a point arrives live
+    bool m_following = true;
+    bool m_dragging = false;
+    double m_timeSpan = 0;
+};

@@ -1,0 +1,130 @@
+#include "ui/LiveDisplay.h"
+
+#include "app/SharedState.h"
+#include "components/plot/PlotChart.h"
+#include "ui/MainWindowControls.h"
+#include "ui/ReceiveTextView.h"
+#include "ui/instruments/ValueDisplay.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kDisplayTickMs = 40;
+const QColor kAnnotationColour(192, 192, 192);
+constexpr double kAnnotationY = 111.0;
+
+// Y axis slot (1-4) that shows each channel: channel 1 (speed) is drawn
+// against Y axis 2 and channel 2 (engine speed) against Y axis 1.
+constexpr int kAxisOfChannel[] = {0, 2, 1, 3, 4};
+
+}  // namespace
+
+LiveDisplay::LiveDisplay(SharedState &state, MainWindowControls &controls, QObject *parent)
+    : QObject(parent), m_state(state), m_c(controls)
+{
+    m_displayTick.setSingleShot(true);
+    m_displayTick.setInterval(kDisplayTickMs);
+    connect(&m_displayTick, &QTimer::timeout, this, &LiveDisplay::flush);
+}
+
+void LiveDisplay::appendReceiveLine(std::string_view frameText)
+{
+    m_receiveText.appendLine(frameText);
+    // The new line changes the receive text: the trip summary follows at once,
+    // from the fields of the reading before this frame.
+    refreshTripSummary(m_state, m_fields, m_tripLabels);
+    scheduleFlush();
+}
+
+void LiveDisplay::publishReading(const TripReading &reading)
+{
+    ::publishReading(m_state, m_fields, reading, *this);
+    scheduleFlush();
+}
+
+void LiveDisplay::faultCodeChanged(const QString &code)
+{
+    emit faultCodeFieldChanged(code);
+}
+
+void LiveDisplay::appendCurvePoint(int channel, double value)
+{
+    if (QCPGraph *graph = m_state.mainPlotChannels[channel - 1]) PlotChart::appendValue(graph, value);
+}
+
+void LiveDisplay::setGauge(int slot, double value)
+{
+    if (ValueDisplay *gauge = m_state.gaugeTable[slot - 1]) gauge->setValue(value);
+}
+
+void LiveDisplay::resetCurvesAndFields()
+{
+    m_c.iPlotX1->clearCurves();
+    m_c.iPlotX1->loadChartSettings(QDir(m_state.programFolder).filePath(QStringLiteral("ini.cfg")));
+    const bool hadFaultCode = !m_fields.text(Field::FaultCode).isEmpty();
+    m_fields.clear();
+    m_receiveText.clear();
+    m_tripLabels = initialTripSummary();
+    m_state.tripStartDistance = 0;
+    m_state.tripStartFuel = 0;
+    if (hadFaultCode) emit faultCodeFieldChanged(QString());
+    flush();
+}
+
+void LiveDisplay::fetchChartHandles()
+{
+    PlotChart *chart = m_c.iPlotX1;
+    for (int k = 0; k < 4; ++k) m_state.mainPlotAxes[k] = chart->valueAxis(k);
+    m_state.mainPlotAxes[4] = chart->timeAxis(0);
+    for (int k = 0; k < 4; ++k) m_state.mainPlotChannels[k] = chart->channel(k);
+}
+
+void LiveDisplay::showChannel(int channel, bool shown)
+{
+    PlotChart::showAxis(m_state.mainPlotAxes[kAxisOfChannel[channel] - 1], shown);
+    PlotChart::showChannel(m_state.mainPlotChannels[channel - 1], shown);
+}
+
+void LiveDisplay::annotationTick()
+{
+    const QString clock = m_fields.text(Field::Clock);
+    if (clock.isEmpty()) return;
+    QCPGraph *speed = m_state.mainPlotChannels[0];
+    // In the instrument view the curves get no points: nothing to anchor to.
+    if (!speed || PlotChart::pointCount(speed) == 0) return;
+
+    m_state.plotAnnotation = m_c.iPlotX1->addAnnotation();
+    const double x = PlotChart::pointTime(speed, PlotChart::pointCount(speed) - 1);
+    PlotChart::setAnnotation(m_state.plotAnnotation, PlotChart::channelName(speed),
+                               clock + QStringLiteral("\r\n") + m_fields.text(Field::Distance) +
+                                   QStringLiteral("km"),
+                               x, kAnnotationY, kAnnotationColour, true);
+}
+
+void LiveDisplay::scheduleFlush()
+{
+    if (!m_displayTick.isActive()) m_displayTick.start();
+}
+
+void LiveDisplay::flush()
+{
+    m_displayTick.stop();
+    if (m_shownRevision != m_fields.revision) {
+        QLineEdit *const boxes[kFieldCount] = {
+            m_c.编辑框_故障码,   m_c.编辑框_电瓶电压, m_c.编辑框_水温,     m_c.编辑框_转速,
+            m_c.编辑框_点火提前角, m_c.编辑框_喷油脉宽, m_c.编辑框_瞬时油耗, m_c.编辑框_车速,
+            m_c.编辑框_里程,     m_c.编辑框_总耗油量, m_c.编辑框_平均油耗, m_c.编辑框_时钟,
+        };
+        for (int i = 0; i < kFieldCount; ++i)
+            if (boxes[i]->text() != m_fields.texts[i]) boxes[i]->setText(m_fields.texts[i]);
+        m_c.标签_瞬时油耗2->setText(m_fields.consumptionUnit);
+        m_shownRevision = m_fields.revision;
+    }
+    m_c.标签_本次行驶里程->setText(m_tripLabels.distance);
+    m_c.标签_本次行驶油量->setText(m_tripLabels.fuel);
+    m_c.标签_本次行驶平均油耗->setText(m_tripLabels.average);
+    m_c.编辑框_连续接收->refresh();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "acquisition/AcquisitionSink.h"
+#include "acquisition/LiveFields.h"
+#include "acquisition/Publication.h"
+#include "acquisition/ReceiveText.h"
+#include "acquisition/TripSummary.h"
+
+#include <QObject>
+#include <QTimer>
+
+struct MainWindowControls;
+struct SharedState;
+
+/// The live side of the main window: receives lines and readings from the
+/// frame pipeline (live or replayed), keeps the receive text, the fields and
+/// the trip summary, feeds curves and gauges, and owns the live chart's
+/// reset, handles, channel boxes and annotations.
+///
+/// Every frame is decoded and stored, but the edit boxes, labels and the
+/// receive view are refreshed on a display tick (at most every 40 ms), so a
+/// replay at full speed does not repaint per line.
+class LiveDisplay : public QObject, public AcquisitionSink, public PublicationTarget {
+    Q_OBJECT
+
+public:
+    LiveDisplay(SharedState &state, MainWindowControls &controls, QObject *parent = nullptr);
+
+    void appendReceiveLine(std::string_view frameText) override;
+    void publishReading(const TripReading &reading) override;
+
+    void faultCodeChanged(const QString &code) override;
+    void appendCurvePoint(int channel, double value) override;
+    void setGauge(int slot, double value) override;
+
+    /// Clears the curves, reads the chart settings again, empties the
+    /// fields and the receive text, and resets the trip.
+    void resetCurvesAndFields();
+    /// Takes the live chart's axis and channel handles into the shared state.
+    void fetchChartHandles();
+    /// A channel check box was clicked (channel 1-4).
+    void showChannel(int channel, bool shown);
+    /// Labels the chart with the clock and the distance (annotation timer).
+    void annotationTick();
+
+    /// Copies fields, labels and receive text to the window now.
+    void flush();
+
+    const ReceiveText &receiveText() const { return m_receiveText; }
+    const LiveFields &fields() const { return m_fields; }
+    const TripSummaryLabels &tripLabels() const { return m_tripLabels; }
+
+signals:
+    /// The fault-code field changed to @p code.
+    void faultCodeFieldChanged(const QString &code);
+
+private:
+    void scheduleFlush();
+
+    SharedState &m_state;
+    MainWindowControls &m_c;
+    ReceiveText m_receiveText;
+    LiveFields m_fields;
+    TripSummaryLabels m_tripLabels = initialTripSummary();
+    std::uint64_t m_shownRevision = ~std::uint64_t{0};
+    QTimer m_displayTick;
+};

@@ -1,0 +1,146 @@
+#include "acquisition/FrameDecoder.h"
+#include "acquisition/LiveFields.h"
+#include "acquisition/Publication.h"
+#include "acquisition/TripSummary.h"
+#include "app/SharedState.h"
+#include "support/Frames.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using frames::kExample;
+using frames::withBytes;
+
+struct RecordingTarget : PublicationTarget {
+    std::vector<QString> faultCodes;
+    std::vector<std::pair<int, double>> points;
+    std::vector<std::pair<int, double>> gauges;
+    void faultCodeChanged(const QString &code) override { faultCodes.push_back(code); }
+    void appendCurvePoint(int channel, double value) override { points.emplace_back(channel, value); }
+    void setGauge(int slot, double value) override { gauges.emplace_back(slot, value); }
+};
+
+QStringList texts(const LiveFields &f)
+{
+    return QStringList(f.texts.begin(), f.texts.end());
+}
+
+TEST(Publication, ExampleInTheStandardViewFillsFieldsAndCurves)
+{
+    SharedState state;
+    state.standardViewActive = true;
+    LiveFields fields;
+    RecordingTarget target;
+    publishReading(state, fields, decodeFrameText(kExample), target);
+
+    EXPECT_EQ(texts(fields), QStringList({"0000", "12.4", "88", "3000", "12", "4", "7.5", "80",
+                                          "123.4", "10", "8", "14：05"}));
+    EXPECT_EQ(fields.consumptionUnit, QStringLiteral("L/100km"));
+    using P = std::vector<std::pair<int, double>>;
+    // Channels in the order the fields are written: engine speed, pulse,
+    // consumption, speed; only the odometer among the gauges.
+    EXPECT_EQ(target.points, (P{{2, 3000}, {3, 4}, {4, 7.5}, {1, 80}}));
+    EXPECT_EQ(target.gauges, (P{{1, 1234 * 0.1}}));
+    EXPECT_EQ(target.faultCodes, std::vector<QString>{"0000"});
+    EXPECT_EQ(state.tripStartDistance, 123.4);
+    EXPECT_EQ(state.tripStartFuel, 10);
+}
+
+TEST(Publication, InstrumentViewDrivesGaugesAndNoCurve)
+{
+    SharedState state;
+    state.standardViewActive = false;
+    LiveFields fields;
+    RecordingTarget target;
+    publishReading(state, fields, decodeFrameText(withBytes(kExample, 10, "FFF6")), target);
+
+    using P = std::vector<std::pair<int, double>>;
+    EXPECT_TRUE(target.points.empty());
+    EXPECT_EQ(target.gauges, (P{{2, 88}, {4, 3}, {10, 3000}, {8, -(256.0 - 0xF6) * 0.01}, {7, 4},
+                                {5, 7.5}, {3, 80}, {9, 80}, {1, 1234 * 0.1}, {6, 8}}));
+    EXPECT_EQ(fields.text(Field::IgnitionAdvance), QStringLiteral("-0.1"));
+}
+
+TEST(Publication, OneByteConsumptionSwitchesTheUnitAndBack)
+{
+    SharedState state;
+    state.standardViewActive = true;
+    LiveFields fields;
+    RecordingTarget target;
+    publishReading(state, fields, decodeFrameText(withBytes(kExample, 14, "FF9C")), target);
+    EXPECT_EQ(fields.text(Field::InstantConsumption), QStringLiteral("1"));
+    EXPECT_EQ(fields.consumptionUnit, QStringLiteral("L/小时"));
+    EXPECT_EQ(target.points[2], std::make_pair(4, 1.0));
+
+    publishReading(state, fields, decodeFrameText(kExample), target);
+    EXPECT_EQ(fields.consumptionUnit, QStringLiteral("L/100km"));
+    // An unchanged fault code is not a new arrival.
+    EXPECT_EQ(target.faultCodes.size(), 1u);
+}
+
+TEST(Publication, ClockTexts)
+{
+    EXPECT_EQ(clockText(14, 5), QStringLiteral("14：05"));
+    EXPECT_EQ(clockText(9, 30), QStringLiteral("9：30"));
+    EXPECT_EQ(clockText(0, 0), QStringLiteral("0：00"));
+    EXPECT_EQ(clockText(24, 255), QStringLiteral("24：255"));
+}
+
+TEST(Publication, TripStartIsCapturedFromTheFirstNonZeroReading)
+{
+    SharedState state;
+    LiveFields fields;
+    RecordingTarget target;
+    for (const char *distance : {"0000", "0000", "0034"}) {  // 0, 0, 5.2 km
+        publishReading(state, fields, decodeFrameText(withBytes(kExample, 17, distance)), target);
+    }
+    EXPECT_EQ(state.tripStartDistance, 5.2);
+    publishReading(state, fields, decodeFrameText(withBytes(kExample, 17, "0514")), target);  // 130
+    EXPECT_EQ(state.tripStartDistance, 5.2);
+}
+
+struct SummaryCase {
+    const char *name;
+    double startDistance, startFuel;
+    const char *distanceText, *fuelText;
+    TripSummaryLabels expected;
+};
+
+TEST(TripSummary, LabelsFromFieldsAndStartValues)
+{
+    const QString keep = QStringLiteral("平均油耗：  7 L/km");  // the average shown before
+    const SummaryCase cases[] = {
+        {"empty fields after a reset", 0, 0, "", "",
+         {"里程：  0 km", "油量：  0 L", keep}},
+        {"first reading captured", 123.4, 10, "123.4", "10",
+         {"里程：  0 km", "油量：  0 L", keep}},
+        {"50 km on 4 L", 123.4, 10, "173.4", "14",
+         {"里程：  50 km", "油量：  4 L", "平均油耗：  8 L/km"}},
+        {"no fuel used keeps the average", 100, 10, "105", "10",
+         {"里程：  5 km", "油量：  0 L", keep}},
+        {"difference rounding to 0 keeps the average", 100, 10, "100.004", "12",
+         {"里程：  0 km", "油量：  2 L", keep}},
+        {"negative differences", 200, 20, "150", "16",
+         {"里程：  -50 km", "油量：  -4 L", "平均油耗：  8 L/km"}},
+        {"counters reset: fuel down, distance up", 100, 20, "150", "16",
+         {"里程：  50 km", "油量：  -4 L", "平均油耗：  -8 L/km"}},
+        {"rounding halves away from zero", 0.001, 0.001, "1.006", "0.126",
+         {"里程：  1.01 km", "油量：  0.13 L", "平均油耗：  12.44 L/km"}},
+    };
+    for (const auto &c : cases) {
+        SharedState state;
+        state.tripStartDistance = c.startDistance;
+        state.tripStartFuel = c.startFuel;
+        LiveFields fields;
+        fields.setText(Field::Distance, QString::fromUtf8(c.distanceText));
+        fields.setText(Field::FuelUsed, QString::fromUtf8(c.fuelText));
+        TripSummaryLabels labels{{}, {}, keep};
+        refreshTripSummary(state, fields, labels);
+        EXPECT_EQ(labels, c.expected) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include "acquisition/FrameAssembler.h"
+#include "app/SharedState.h"
+#include "components/plot/PlotChart.h"
+#include "support/Frames.h"
+#include "support/ScriptedDialogService.h"
+#include "ui/LiveDisplay.h"
+#include "ui/MainWindow.h"
+#include "ui/StatusBar.h"
+#include "ui/instruments/ValueDisplay.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+#include <qcustomplot.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using frames::kExample;
+using frames::withBytes;
+
+class MainWindowViews : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
+        window = std::make_unique<MainWindow>(state, dialogs);
+    }
+
+    template <typename T = QWidget>
+    T *child(const char *name) const
+    {
+        T *w = window->findChild<T *>(QString::fromUtf8(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString text(const char *field) const { return child<QLineEdit>(field)->text(); }
+
+    // Feeds frames as received bytes and lets the display tick run.
+    void receive(std::initializer_list<std::string> frameTexts)
+    {
+        for (const auto &t : frameTexts) {
+            const auto bytes = frames::bytesOf(t);
+            handleReceivedBytes(state, window->liveDisplay(),
+                                reinterpret_cast<const char *>(bytes.data()), bytes.size());
+        }
+        window->liveDisplay().flush();
+    }
+    int points(int channel) const { return PlotChart::pointCount(state.mainPlotChannels[channel - 1]); }
+
+    SharedState state;
+    ScriptedDialogService dialogs;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowViews, ControlsStartAsDesigned)
+{
+    window->show();
+    window->showStandardView();
+    for (const char *hidden : {"按钮_停止读取", "进度条1", "图片框", "图片框_背景", "编辑框_连续接收",
+                               "标签4", "数据源"})
+        EXPECT_TRUE(child(hidden)->isHidden()) << hidden;
+
+    const std::pair<const char *, const char *> labels[] = {
+        {"标签_转速", "转    速："}, {"标签6", "转/分"}, {"标签_瞬时油耗2", "L/100km"},
+        {"标签_点火提前角", "点火提前角："}, {"标签12", "公  里"}, {"标签17", "时    钟："},
+        {"标签_本次行驶里程", "里程：  0 km"}, {"标签_本次行驶平均油耗", "平均油耗：  0 L/km"},
+        {"标签_总里程", "总 里 程："}, {"透明标签_故障表", "故 障 表："},
+    };
+    for (auto [name, caption] : labels) {
+        EXPECT_EQ(child<QLabel>(name)->text(), QString::fromUtf8(caption)) << name;
+        EXPECT_FALSE(child(name)->isHidden()) << name;
+    }
+    EXPECT_EQ(text("编辑框_串口号"), QStringLiteral("1"));
+
+    auto tabTitles = [](QTabWidget *t) {
+        QStringList titles;
+        for (int i = 0; i < t->count(); ++i) titles << t->tabText(i);
+        return titles;
+    };
+    EXPECT_EQ(tabTitles(child<QTabWidget>("选择夹1")),
+              QStringList({"串口", "数据", "波形", "故障码", "加油记录"}));
+    EXPECT_EQ(tabTitles(child<QTabWidget>("选择夹2")),
+              QStringList({"曲线", "表格", "加油记录", "列表统计"}));
+    auto *list = child<QTreeView>("超级列表框_列表统计");
+    EXPECT_EQ(list->model()->columnCount(), 13);
+    EXPECT_EQ(list->model()->headerData(12, Qt::Horizontal).toString(), QStringLiteral("时钟"));
+    for (const char *box : {"选择框_车速", "选择框_转速", "选择框_喷油脉宽", "选择框_瞬时油耗"})
+        EXPECT_TRUE(child<QCheckBox>(box)->isChecked()) << box;
+    EXPECT_EQ(window->statusBar1()->part(1), QStringLiteral(" 关  闭"));
+    EXPECT_EQ(window->statusBar1()->partToolTip(1), QStringLiteral("串口已经关闭"));
+}
+
+TEST_F(MainWindowViews, ExampleReadingInTheStandardView)
+{
+    window->showStandardView();
+    receive({std::string(kExample)});
+
+    const std::pair<const char *, const char *> fields[] = {
+        {"编辑框_故障码", "0000"}, {"编辑框_电瓶电压", "12.4"}, {"编辑框_水温", "88"},
+        {"编辑框_转速", "3000"}, {"编辑框_点火提前角", "12"}, {"编辑框_喷油脉宽", "4"},
+        {"编辑框_瞬时油耗", "7.5"}, {"编辑框_车速", "80"}, {"编辑框_里程", "123.4"},
+        {"编辑框_总耗油量", "10"}, {"编辑框_平均油耗", "8"}, {"编辑框_时钟", "14：05"},
+    };
+    for (auto [name, value] : fields) EXPECT_EQ(text(name), QString::fromUtf8(value)) << name;
+    EXPECT_EQ(child<QLabel>("标签_瞬时油耗2")->text(), QStringLiteral("L/100km"));
+    for (int ch = 1; ch <= 4; ++ch) EXPECT_EQ(points(ch), 1) << ch;
+    const double values[] = {80, 3000, 4, 7.5};
+    for (int ch = 1; ch <= 4; ++ch)
+        EXPECT_EQ(state.mainPlotChannels[ch - 1]->data()->at(0)->value, values[ch - 1]);
+    EXPECT_EQ(window->liveDisplay().receiveText().bytes(), QByteArray(kExample.data()) + "\r\n");
+
+    // One-byte consumption, and back.
+    receive({withBytes(kExample, 14, "FF9C")});
+    EXPECT_EQ(text("编辑框_瞬时油耗"), QStringLiteral("1"));
+    EXPECT_EQ(child<QLabel>("标签_瞬时油耗2")->text(), QStringLiteral("L/小时"));
+    EXPECT_EQ(state.mainPlotChannels[3]->data()->at(1)->value, 1.0);
+    receive({std::string(kExample)});
+    EXPECT_EQ(child<QLabel>("标签_瞬时油耗2")->text(), QStringLiteral("L/100km"));
+}
+
+TEST_F(MainWindowViews, InstrumentViewMovesGaugesAndAddsNoPoint)
+{
+    window->showInstrumentView();
+    receive({withBytes(kExample, 10, "FFF6")});
+    for (int ch = 1; ch <= 4; ++ch) EXPECT_EQ(points(ch), 0);
+    const double expected[] = {123.4, 88, 80, 3, 7.5, 8, 4, -0.1, 80, 3000};
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_NEAR(state.gaugeTable[slot]->value(), expected[slot], 1e-9) << slot + 1;
+    EXPECT_EQ(text("编辑框_点火提前角"), QStringLiteral("-0.1"));
+}
+
+TEST_F(MainWindowViews, TripSummaryTrailsByOneReading)
+{
+    window->showStandardView();
+    receive({withBytes(kExample, 17, "04D2")});  // 123.4 km, 10 L
+    EXPECT_EQ(child<QLabel>("标签_本次行驶里程")->text(), QStringLiteral("里程：  0 km"));
+    receive({withBytes(withBytes(kExample, 17, "06C6"), 19, "0578")});  // 173.4 km, 14 L
+    EXPECT_EQ(child<QLabel>("标签_本次行驶里程")->text(), QStringLiteral("里程：  0 km"));
+    receive({std::string(kExample)});  // the summary now sees 173.4 and 14
+    EXPECT_EQ(child<QLabel>("标签_本次行驶里程")->text(), QStringLiteral("里程：  50 km"));
+    EXPECT_EQ(child<QLabel>("标签_本次行驶油量")->text(), QStringLiteral("油量：  4 L"));
+    EXPECT_EQ(child<QLabel>("标签_本次行驶平均油耗")->text(), QStringLiteral("平均油耗：  8 L/km"));
+}
+
+TEST_F(MainWindowViews, ChannelBoxesAnnotationAndReset)
+{
+    window->show();
+    window->showStandardView();
+    child<QTabWidget>("选择夹1")->setCurrentIndex(2);
+    QTest::mouseClick(child<QCheckBox>("选择框_转速"), Qt::LeftButton);
+    EXPECT_FALSE(state.mainPlotChannels[1]->visible());
+    EXPECT_FALSE(state.mainPlotAxes[0]->visible());
+    EXPECT_TRUE(state.mainPlotChannels[0]->visible());
+    EXPECT_TRUE(state.mainPlotAxes[1]->visible());
+
+    window->liveDisplay().annotationTick();  // no clock yet: nothing
+    EXPECT_EQ(state.plotAnnotation, nullptr);
+    receive({std::string(kExample)});
+    window->liveDisplay().annotationTick();
+    ASSERT_NE(state.plotAnnotation, nullptr);
+    const QString annotation = state.plotAnnotation->text();
+    EXPECT_TRUE(annotation == QStringLiteral("14：05\r\n123.4km") ||
+                annotation == QStringLiteral("14：05\n123.4km"))
+        << annotation.toStdString();
+    EXPECT_EQ(state.plotAnnotation->position->coords(),
+              QPointF(PlotChart::pointTime(state.mainPlotChannels[0], 0), 111.0));
+    EXPECT_EQ(state.plotAnnotation->color(), QColor(192, 192, 192));
+
+    window->liveDisplay().resetCurvesAndFields();
+    window->liveDisplay().fetchChartHandles();
+    for (int ch = 1; ch <= 4; ++ch) EXPECT_EQ(points(ch), 0);
+    for (auto *edit : child("分组框_数据显示")->findChildren<QLineEdit *>())
+        EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+    EXPECT_TRUE(window->liveDisplay().receiveText().isEmpty());
+    EXPECT_EQ(child<QLabel>("标签_本次行驶平均油耗")->text(), QStringLiteral("平均油耗：  0 L/km"));
+    EXPECT_FALSE(child<QCheckBox>("选择框_转速")->isChecked());
+    EXPECT_EQ(state.tripStartDistance, 0);
+}
+
+TEST_F(MainWindowViews, LayoutFollowsTheClientWidth)
+{
+    window->show();
+    window->showInstrumentView();  // not fixed-size
+    window->showNormal();
+    for (int width : {790, 791}) {
+        const QSize extra = window->size() - window->clientSize();
+        window->setFixedSize(QSize(width, 500) + extra);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->clientSize().width(), width);
+        const bool wide = width > 790;
+        EXPECT_EQ(child("选择夹1")->width(), wide ? 262 : 120);
+        EXPECT_EQ(child("选择夹1")->x(), wide ? width - 265 : width - 130);
+        EXPECT_EQ(!child("编辑框_连续接收")->isHidden(), wide);
+        EXPECT_EQ(child("分组框_加油记录")->geometry().size(), child("分组框_历史数据")->geometry().size());
+        EXPECT_EQ(child("iPlotX1")->width(), width - 5);
+    }
+}
+
+TEST_F(MainWindowViews, SwitchingViews)
+{
+    window->show();
+    window->showInstrumentView();
+    EXPECT_FALSE(state.standardViewActive);
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(window->menuBar()->isVisible());
+    EXPECT_FALSE(window->statusBar1()->isVisible());
+    EXPECT_FALSE(window->menus().仪表界面->isEnabled());
+    EXPECT_TRUE(window->menus().仪表界面->isChecked());
+    EXPECT_TRUE(child("图片框")->isVisible());
+    EXPECT_FALSE(child("选择夹1")->isVisible());
+    EXPECT_TRUE(child("标签_提示")->isVisible());
+    QTest::qWait(5200);
+    EXPECT_FALSE(child("标签_提示")->isVisible());
+
+    QTest::mouseClick(child<QWidget>("超级按钮_仪表切换"), Qt::LeftButton);
+    EXPECT_TRUE(state.standardViewActive);
+    EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(window->menuBar()->isVisible());
+    EXPECT_TRUE(window->statusBar1()->isVisible());
+    EXPECT_FALSE(window->menus().标准界面->isEnabled());
+    EXPECT_TRUE(window->menus().标准界面->isChecked());
+    EXPECT_TRUE(window->menus().仪表界面->isEnabled());
+    EXPECT_FALSE(child("标签_提示")->isHidden());
+    EXPECT_FALSE(child("图片框")->isVisible());
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());  // fixed border
+}
+
+}  // namespace
