@@ -4,17 +4,18 @@
 // four curves take, and saving and loading the four curve files.
 #include "components/plot/PlotChart.h"
 
+#include <qcustomplot.h>
 #include <QApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
-#include <qcustomplot.h>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <malloc.h>
+#include <ctime>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -32,6 +33,11 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double cpuSecondsSince(std::clock_t start)
+{
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
 // Values that move like a drive: speed wanders between standstill and
 // motorway, the engine, the injectors and the consumption follow it.
 class Drive {
@@ -43,7 +49,8 @@ public:
     Reading next()
     {
         m_speed = std::clamp(m_speed + m_step(m_rng), 0.0, 120.0);
-        const double engine = m_speed < 1 ? 800 + m_noise(m_rng) * 20 : 900 + m_speed * 28 + m_noise(m_rng) * 60;
+        const double engine =
+            m_speed < 1 ? 800 + m_noise(m_rng) * 20 : 900 + m_speed * 28 + m_noise(m_rng) * 60;
         const double pulse = 2.0 + engine / 700 + m_noise(m_rng) * 0.3;
         const double consumption = std::max(0.5, pulse * engine / 90 + m_noise(m_rng) * 5);
         return {m_speed, engine, pulse, consumption};
@@ -61,7 +68,8 @@ void appendDay(PlotChart &chart, double lastTime)
     Drive drive;
     const double first = lastTime - (kDayPoints - 1) * kReadingSeconds;
     for (int i = 0; i < kDayPoints; ++i) {
-        const double t = first + i * kReadingSeconds;
+        // Millisecond times, as the chart stamps live readings.
+        const double t = std::round((first + i * kReadingSeconds) * 1000) / 1000;
         const Drive::Reading r = drive.next();
         PlotChart::appendPoint(chart.channel(0), t, r.speed);
         PlotChart::appendPoint(chart.channel(1), t, r.engine);
@@ -111,7 +119,8 @@ void BM_ReadingWithRepaint(benchmark::State &bs)
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     bs.counters["median_ms"] = sorted[sorted.size() / 2];
-    bs.counters["mean_ms"] = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    bs.counters["mean_ms"] =
+        std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
     bs.counters["goal_median_ms"] = 3;
     bs.counters["points_per_channel"] = PlotChart::pointCount(chart.channel(0));
 }
@@ -134,23 +143,33 @@ void BM_SaveAndLoadDay(benchmark::State &bs)
 {
     PlotChart &chart = dayChart();
     QTemporaryDir dir;
-    const QString file[] = {dir.filePath(QStringLiteral("车速.dat")), dir.filePath(QStringLiteral("转速.dat")),
-                            dir.filePath(QStringLiteral("喷油脉宽.dat")), dir.filePath(QStringLiteral("瞬时油耗.dat"))};
+    const QString file[] = {
+        dir.filePath(QStringLiteral("车速.dat")), dir.filePath(QStringLiteral("转速.dat")),
+        dir.filePath(QStringLiteral("喷油脉宽.dat")), dir.filePath(QStringLiteral("瞬时油耗.dat"))};
     PlotChart target;
-    double save = 0, load = 0;
+    // Wall time of the slowest run, and the processor time it took (the two
+    // differ by the waits for the disk and for other programs).
+    double save = 0, load = 0, saveCpu = 0, loadCpu = 0;
     bool ok = true;
     for (auto _ : bs) {
         auto start = Clock::now();
+        std::clock_t cpu = std::clock();
         for (int c = 0; c < 4; ++c) ok = PlotChart::saveCurve(chart.channel(c), file[c]) && ok;
         save = std::max(save, secondsSince(start));
+        saveCpu = std::max(saveCpu, cpuSecondsSince(cpu));
         start = Clock::now();
-        for (int c = 0; c < 4; ++c) ok = PlotChart::loadCurve(target.channel(c), file[c], true) && ok;
+        cpu = std::clock();
+        for (int c = 0; c < 4; ++c)
+            ok = PlotChart::loadCurve(target.channel(c), file[c], true) && ok;
         load = std::max(load, secondsSince(start));
+        loadCpu = std::max(loadCpu, cpuSecondsSince(cpu));
     }
     if (!ok || PlotChart::pointCount(target.channel(3)) != PlotChart::pointCount(chart.channel(3)))
         bs.SkipWithError("curves did not round-trip");
-    bs.counters["save4_s"] = save;  // the slowest of the runs
+    bs.counters["save4_s"] = save;
+    bs.counters["save4_cpu_s"] = saveCpu;
     bs.counters["load4_s"] = load;
+    bs.counters["load4_cpu_s"] = loadCpu;
     bs.counters["goal_s"] = 1;
 }
 BENCHMARK(BM_SaveAndLoadDay)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -159,7 +178,8 @@ BENCHMARK(BM_SaveAndLoadDay)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -5,6 +5,8 @@
 // released.
 
 #include "app/SharedState.h"
+#include "app/SingleInstanceGuard.h"
+#include "app/StartUp.h"
 #include "components/QtDialogService.h"
 #include "ui/MainWindow.h"
 
@@ -32,8 +34,11 @@ int main(int argc, char *argv[])
         QtDialogService dialogs;
         MainWindow window(state, dialogs);
         dialogs.setParent(&window);
+        SingleInstanceGuard guard;
+        if (runStartUp(window, state, dialogs, guard, QCoreApplication::applicationDirPath()) ==
+            StartUpResult::SecondCopy)
+            return 0;
         window.show();
-        window.showStandardView();
         QApplication::exec();
     }
     return 0;

@@ -1,12 +1,18 @@
 #include "ui/MainWindow.h"
 
+#include "acquisition/SerialReception.h"
 #include "app/SharedState.h"
 #include "components/DialogService.h"
+#include "components/SoundPlayer.h"
 #include "ui/LiveDisplay.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/StatusBar.h"
 
 #include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeView>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -38,6 +44,8 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
 
     m_serialPort = new QSerialPort(this);
     m_serialPort->setObjectName(QStringLiteral("串口_接收"));
+    m_sound = new SoundPlayer(this);
+    m_reception = new SerialReception(state, m_c, *m_statusBar, *m_live, dialogs, *m_serialPort, this);
 
     m_hintTimer.setSingleShot(true);
     m_hintTimer.setInterval(5000);
@@ -66,11 +74,19 @@ void MainWindow::connectControls()
                 [this, channel = channel](bool checked) { m_live->showChannel(channel, checked); });
 
     connect(m_c.时钟_标注, &QTimer::timeout, m_live, &LiveDisplay::annotationTick);
-    connect(m_menus.标准界面, &QAction::triggered, this, &MainWindow::showStandardView);
-    connect(m_menus.仪表界面, &QAction::triggered, this, &MainWindow::showInstrumentView);
+    connect(m_c.按钮_串口, &QPushButton::clicked, m_reception, &SerialReception::toggleReception);
+    connect(m_c.超级按钮_仪表启动, &QToolButton::clicked, m_reception,
+            &SerialReception::toggleReception);
     connect(m_c.超级按钮_仪表切换, &QToolButton::clicked, this, &MainWindow::showStandardView);
     connect(m_c.超级按钮_仪表退出, &QToolButton::clicked, this, &MainWindow::endProgram);
-    connect(m_menus.退出, &QAction::triggered, this, &MainWindow::endProgram);
+    connect(m_c.选择夹1, &QTabWidget::currentChanged, this, &MainWindow::synchronise);
+    connect(m_c.按钮_列表统计, &QPushButton::clicked, this,
+            [this] { m_c.选择夹2->setCurrentIndex(kResultStatisticsPage); });
+    connect(m_c.超级列表框_列表统计, &QWidget::customContextMenuRequested, this,
+            [this] { m_menus.统计数据列表->popup(QCursor::pos()); });
+    connect(m_c.按钮_导出加油记录, &QPushButton::clicked, this,
+            [this] { m_menus.导出->popup(QCursor::pos()); });
+    connectMenus();
 }
 
 bool MainWindow::confirmClose()

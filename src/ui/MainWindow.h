@@ -6,8 +6,12 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
+
 class DialogService;
 class LiveDisplay;
+class SerialReception;
+class SoundPlayer;
 class QSerialPort;
 class StatusBar;
 struct SharedState;
@@ -38,17 +42,28 @@ public:
     /// bar included.
     QSize clientSize() const;
 
+    /// Selects the result page that belongs to the current command page.
+    void synchronise();
+
+    /// Loads the refuelling log when its page is visited while it is empty.
+    void setRefuelLogLoader(std::function<void()> load) { m_loadRefuelLog = std::move(load); }
+
     LiveDisplay &liveDisplay() { return *m_live; }
+    SerialReception &reception() { return *m_reception; }
+    SoundPlayer &sound() { return *m_sound; }
     const MainWindowControls &controls() const { return m_c; }
     const MainMenus &menus() const { return m_menus; }
     StatusBar *statusBar1() const { return m_statusBar; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void connectControls();
+    void connectMenus();
+    void selectCommandPage(int page, bool synchroniseAfter);
     void setFixedBorder(bool fixed);
 
     SharedState &m_state;
@@ -58,5 +73,8 @@ private:
     StatusBar *m_statusBar = nullptr;     // 状态条1
     QSerialPort *m_serialPort = nullptr;  // 串口_接收
     LiveDisplay *m_live = nullptr;
+    SerialReception *m_reception = nullptr;
+    SoundPlayer *m_sound = nullptr;  // media.wav: settings and the fault-code alert
     QTimer m_hintTimer;
+    std::function<void()> m_loadRefuelLog;
 };

@@ -22,6 +22,11 @@ class ReceiveTextView;
 class StatusBar;
 class ValueDisplay;
 
+/// Pages of the command tabs 选择夹1 and of the result tabs 选择夹2.
+enum CommandPage { kCommandSerialPage, kCommandDataPage, kCommandCurvesPage, kCommandFaultPage,
+                   kCommandRefuelPage };
+enum ResultPage { kResultCurvesPage, kResultTablePage, kResultRefuelPage, kResultStatisticsPage };
+
 /// Every control of the main window's client area, by its design name. Built
 /// once by buildMainWindowControls; the window and its subsystems reach the
 /// controls through this record (and tests through their object names).

@@ -134,7 +134,8 @@ TEST(ChartSettings, ReadsValuesOverTheDesignAndPassesOverUnknownOnes)
     expected.timeFormat = QStringLiteral("mm:ss");
     // A log axis cannot start at -2.5: its minimum falls back to the
     // design's (0 for axis 3), and as that is not above 0 either, to 1.
-    expected.valueAxes[2] = {QStringLiteral("喷油脉宽"), 1, 1000, {0xA0, 0xB0, 0xC0}, true, 2, false};
+    expected.valueAxes[2] = {
+        QStringLiteral("喷油脉宽"), 1, 1000, {0xA0, 0xB0, 0xC0}, true, 2, false};
     expected.channels[0].valueAxis = 4;
     expected.channels[0].color.reset();
     expected.channels[1].color = ChartColor{0, 255, 0};
@@ -148,18 +149,18 @@ TEST(ChartSettings, BadValuesKeepTheDesign)
         const char *section, *line;
     };
     const Case cases[] = {
-        {"chart", "legend.visible = yes"},      {"chart", "background = red"},
-        {"chart", "grid = #12345"},             {"chart", "foreground = #GG0000"},
-        {"chart", "print.documentName ="},      {"xaxis", "span.seconds = 0"},
-        {"xaxis", "span.seconds = -1"},         {"xaxis", "span.seconds = 8.64s"},
-        {"xaxis", "labels.format = "},          {"yaxis1", "min = abc"},
-        {"yaxis1", "min = nan"},                {"yaxis2", "span = 0"},
-        {"yaxis2", "span = inf"},               {"yaxis3", "labels.decimals = 9"},
-        {"yaxis4", "logarithmic = 1"},          {"yaxis4", "min = 0"},
-        {"channel1", "yaxis = 5"},              {"channel2", "yaxis = 0"},
-        {"channel3", "yaxis = two"},            {"channel4", "name ="},
-        {"channel4", "color = #FF00FF00"},      {"channel2", "visible = maybe"},
-        {"yaxis5", "span = 10"},                {"channel0", "yaxis = 3"},
+        {"chart", "legend.visible = yes"}, {"chart", "background = red"},
+        {"chart", "grid = #12345"},        {"chart", "foreground = #GG0000"},
+        {"chart", "print.documentName ="}, {"xaxis", "span.seconds = 0"},
+        {"xaxis", "span.seconds = -1"},    {"xaxis", "span.seconds = 8.64s"},
+        {"xaxis", "labels.format = "},     {"yaxis1", "min = abc"},
+        {"yaxis1", "min = nan"},           {"yaxis2", "span = 0"},
+        {"yaxis2", "span = inf"},          {"yaxis3", "labels.decimals = 9"},
+        {"yaxis4", "logarithmic = 1"},     {"yaxis4", "min = 0"},
+        {"channel1", "yaxis = 5"},         {"channel2", "yaxis = 0"},
+        {"channel3", "yaxis = two"},       {"channel4", "name ="},
+        {"channel4", "color = #FF00FF00"}, {"channel2", "visible = maybe"},
+        {"yaxis5", "span = 10"},           {"channel0", "yaxis = 3"},
         {"chart", "no equals sign here"},
     };
     const ChartSettings design = builtInChartSettings();

@@ -26,9 +26,11 @@ void expectSameBits(const std::vector<CurvePoint> &actual, const std::vector<Cur
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(actual[i].x), std::bit_cast<std::uint64_t>(expected[i].x))
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(actual[i].x),
+                  std::bit_cast<std::uint64_t>(expected[i].x))
             << "point " << i << " x " << expected[i].x;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(actual[i].y), std::bit_cast<std::uint64_t>(expected[i].y))
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(actual[i].y),
+                  std::bit_cast<std::uint64_t>(expected[i].y))
             << "point " << i << " y " << expected[i].y;
     }
 }
@@ -102,15 +104,9 @@ TEST(CurveFile, LineThatIsNotAPointRejectsTheWholeText)
         int badLine;
     };
     const Case cases[] = {
-        {"garbage", 1},
-        {"1\t2\nabc\t3\n", 2},
-        {"1\t2\n3 4\n", 2},
-        {"1\t2\n3\t\n", 2},
-        {"1\t2\n\t4\n", 2},
-        {"1\t2\t3\n", 1},
-        {"1,5\t2\n", 1},
-        {"1\t2x\n", 1},
-        {"1\t2\n3\t4\n\n\xFF\xFE", 4},
+        {"garbage", 1},     {"1\t2\nabc\t3\n", 2}, {"1\t2\n3 4\n", 2},
+        {"1\t2\n3\t\n", 2}, {"1\t2\n\t4\n", 2},    {"1\t2\t3\n", 1},
+        {"1,5\t2\n", 1},    {"1\t2x\n", 1},        {"1\t2\n3\t4\n\n\xFF\xFE", 4},
     };
     for (const Case &c : cases) {
         const CurveFileContent content = parseCurveText(c.text);

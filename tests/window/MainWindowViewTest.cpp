@@ -217,8 +217,7 @@ TEST_F(MainWindowViews, SwitchingViews)
     EXPECT_TRUE(child("图片框")->isVisible());
     EXPECT_FALSE(child("选择夹1")->isVisible());
     EXPECT_TRUE(child("标签_提示")->isVisible());
-    QTest::qWait(5200);
-    EXPECT_FALSE(child("标签_提示")->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return child("标签_提示")->isHidden(); }, 8000));
 
     QTest::mouseClick(child<QWidget>("超级按钮_仪表切换"), Qt::LeftButton);
     EXPECT_TRUE(state.standardViewActive);

@@ -1,5 +1,6 @@
 #include "components/plot/PlotChart.h"
 
+#include <qcustomplot.h>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
-#include <qcustomplot.h>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,10 @@ void waitFor(int ms)
     loop.exec();
 }
 
-double now() { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
+double now()
+{
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
 
 void writeText(const QString &path, const QByteArray &text)
 {
@@ -125,8 +128,10 @@ void expectDesign(const PlotChart &chart, const QColor &channel1Color)
     ASSERT_EQ(actions.size(), 1);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("打印预览"));
     EXPECT_EQ(chart.plot()->plotLayout()->elementCount(), 1);
-    EXPECT_FALSE(chart.plot()->interactions() &
-                 (QCP::iSelectPlottables | QCP::iSelectAxes | QCP::iSelectLegend | QCP::iSelectItems));
+    for (const QCPTextElement *title : chart.plot()->findChildren<QCPTextElement *>())
+        EXPECT_FALSE(title->visible());  // not even squeezed into a corner
+    EXPECT_FALSE(chart.plot()->interactions() & (QCP::iSelectPlottables | QCP::iSelectAxes |
+                                                 QCP::iSelectLegend | QCP::iSelectItems));
 }
 
 TEST(PlotChart, ShowsTheDesignAfterConstructionAndAfterEachSettingsReset)
@@ -162,7 +167,11 @@ TEST(PlotChart, ShowsTheDesignAfterConstructionAndAfterEachSettingsReset)
     EXPECT_EQ(chart.channel(1)->pen().color(), QColor(Qt::green));
     EXPECT_FALSE(chart.channel(1)->visible());
     EXPECT_EQ(chart.plot()->legend->itemCount(), 3);
-    EXPECT_EQ(chart.plot()->plotLayout()->elementCount(), 2);  // the title row
+    ASSERT_EQ(chart.plot()->plotLayout()->elementCount(), 2);  // the title row
+    auto *title = qobject_cast<QCPTextElement *>(chart.plot()->plotLayout()->element(0, 0));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->visible());
+    EXPECT_EQ(title->text(), QStringLiteral("行车曲线图"));
     EXPECT_FALSE(chart.toolBar()->isVisibleTo(&chart));
     EXPECT_NEAR(chart.timeAxis()->range().size(), 60, 1e-6);
 
@@ -264,6 +273,16 @@ TEST(PlotChart, AppendingNeverRepaintsTheTimerRepaintsOnlyAfterChanges)
     const int settled = replots;
     waitFor(300);
     EXPECT_EQ(replots, settled);
+
+    // A hidden chart does not repaint; it catches up when shown.
+    chart.hide();
+    replots = 0;
+    PlotChart::appendValue(chart.channel(0), 1);
+    waitFor(150);
+    EXPECT_EQ(replots, 0);
+    chart.show();
+    waitFor(150);
+    EXPECT_GE(replots, 1);
 }
 
 TEST(PlotChart, SavedCurvesLoadIntoAnotherChartPointForPoint)
@@ -275,8 +294,9 @@ TEST(PlotChart, SavedCurvesLoadIntoAnotherChartPointForPoint)
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i < 6; ++i)
             PlotChart::appendPoint(source.channel(c), t0 + i * 0.233, values[i] + c);
-    const QString file[] = {dir.filePath(QStringLiteral("车速.dat")), dir.filePath(QStringLiteral("转速.dat")),
-                            dir.filePath(QStringLiteral("喷油脉宽.dat")), dir.filePath(QStringLiteral("瞬时油耗.dat"))};
+    const QString file[] = {
+        dir.filePath(QStringLiteral("车速.dat")), dir.filePath(QStringLiteral("转速.dat")),
+        dir.filePath(QStringLiteral("喷油脉宽.dat")), dir.filePath(QStringLiteral("瞬时油耗.dat"))};
     for (int c = 0; c < 4; ++c) ASSERT_TRUE(PlotChart::saveCurve(source.channel(c), file[c]));
 
     PlotChart target;
@@ -287,8 +307,10 @@ TEST(PlotChart, SavedCurvesLoadIntoAnotherChartPointForPoint)
         const QCPGraphDataContainer &b = *target.channel(c)->data();
         ASSERT_EQ(b.size(), a.size());
         for (int i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(b.at(i)->key), std::bit_cast<std::uint64_t>(a.at(i)->key));
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(b.at(i)->value), std::bit_cast<std::uint64_t>(a.at(i)->value));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(b.at(i)->key),
+                      std::bit_cast<std::uint64_t>(a.at(i)->key));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(b.at(i)->value),
+                      std::bit_cast<std::uint64_t>(a.at(i)->value));
         }
     }
     // The loaded chart shows the end of the curves and their value ranges.
@@ -309,9 +331,18 @@ TEST(PlotChart, SavedCurvesLoadIntoAnotherChartPointForPoint)
     EXPECT_EQ(PlotChart::pointCount(target.channel(0)), 12);
     EXPECT_FALSE(PlotChart::loadCurve(target.channel(0), garbage, true));
     EXPECT_EQ(PlotChart::pointCount(target.channel(0)), 0);
-    EXPECT_FALSE(PlotChart::loadCurve(target.channel(1), dir.filePath(QStringLiteral("车速x.dat")), true));
+    // Points without a real time are passed over.
+    const QString noTime = dir.filePath(QStringLiteral("nan.dat"));
+    writeText(noTime, "nan\t1\n5\t2\ninf\t3\n");
+    EXPECT_TRUE(PlotChart::loadCurve(target.channel(0), noTime, true));
+    ASSERT_EQ(PlotChart::pointCount(target.channel(0)), 1);
+    EXPECT_EQ(PlotChart::pointTime(target.channel(0), 0), 5);
+
+    EXPECT_FALSE(
+        PlotChart::loadCurve(target.channel(1), dir.filePath(QStringLiteral("车速x.dat")), true));
     EXPECT_EQ(PlotChart::pointCount(target.channel(1)), 0);
-    EXPECT_FALSE(PlotChart::saveCurve(target.channel(2), dir.filePath(QStringLiteral("no/folder.dat"))));
+    EXPECT_FALSE(
+        PlotChart::saveCurve(target.channel(2), dir.filePath(QStringLiteral("no/folder.dat"))));
 }
 
 TEST(PlotChart, AnnotationStandsAtItsChannelsCoordinates)
@@ -330,7 +361,8 @@ TEST(PlotChart, AnnotationStandsAtItsChannelsCoordinates)
     EXPECT_TRUE(note->visible());
     EXPECT_EQ(note->position->type(), QCPItemPosition::ptPlotCoords);
     EXPECT_EQ(note->position->keyAxis(), chart.timeAxis());
-    EXPECT_EQ(note->position->valueAxis(), chart.valueAxis(1));  // channel 1 is drawn against Y axis 2
+    EXPECT_EQ(note->position->valueAxis(),
+              chart.valueAxis(1));  // channel 1 is drawn against Y axis 2
     EXPECT_EQ(note->position->coords(), QPointF(t, 45));
 
     // Two lines of text stand twice as tall as one.
@@ -480,7 +512,8 @@ TEST(PlotChart, LogarithmicAxisLabelsAreFixedNotationAndDistinct)
     // Over a narrow range the labels take the decimals they need.
     const QStringList narrow = shownLabels(consumption, QCPRange(1, 2));
     ASSERT_GE(narrow.size(), 3);
-    EXPECT_EQ(QSet<QString>(narrow.begin(), narrow.end()).size(), narrow.size()) << narrow.join(' ').toStdString();
+    EXPECT_EQ(QSet<QString>(narrow.begin(), narrow.end()).size(), narrow.size())
+        << narrow.join(' ').toStdString();
     for (const QString &label : narrow) EXPECT_FALSE(label.contains(QLatin1Char('e')));
 }
 

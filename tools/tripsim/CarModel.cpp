@@ -24,7 +24,7 @@ constexpr double kMaxSpeed = 125;
 // Fuel flow in L/h per (r/min x ms of pulse): idling at 800 r/min with 2.5 ms
 // burns 0.8 L/h.
 constexpr double kFuelPerRpmMs = 0.8 / (800 * 2.5);
-constexpr double kMaxPerHourForm = 2.56;   // largest value of the one-byte form
+constexpr double kMaxPerHourForm = 2.56;  // largest value of the one-byte form
 constexpr double kMaxTwoByteValue = 99.99;
 
 constexpr double kThermostat = 90;
@@ -53,13 +53,25 @@ double CarModel::gearSpeedPer1000Rpm(int gear)
     return kGearKmhPer1000Rpm[std::clamp(gear, 1, kGears) - 1];
 }
 
-int CarModel::engagedGear() const { return m_clutchIn ? 0 : m_gear; }
+int CarModel::engagedGear() const
+{
+    return m_clutchIn ? 0 : m_gear;
+}
 
-double CarModel::gearRpm() const { return m_speed * 1000 / gearSpeedPer1000Rpm(m_gear); }
+double CarModel::gearRpm() const
+{
+    return m_speed * 1000 / gearSpeedPer1000Rpm(m_gear);
+}
 
-double CarModel::coldFactor() const { return std::clamp((60 - m_coolant) / 40, 0.0, 1.0); }
+double CarModel::coldFactor() const
+{
+    return std::clamp((60 - m_coolant) / 40, 0.0, 1.0);
+}
 
-double CarModel::idleRpm() const { return kIdleRpm + kColdIdleExtraRpm * coldFactor(); }
+double CarModel::idleRpm() const
+{
+    return kIdleRpm + kColdIdleExtraRpm * coldFactor();
+}
 
 void CarModel::step(double dt)
 {
@@ -102,6 +114,7 @@ void CarModel::speedUpTo(double target)
         m_gear = 1;
         while (m_gear < kGears && m_speed * 1000 / gearSpeedPer1000Rpm(m_gear + 1) >= 1800)
             ++m_gear;
+        m_rpm = gearRpm();
     }
 }
 
@@ -133,126 +146,126 @@ void CarModel::updateDriving(double dt)
 {
     const double jitter = m_rng.uniform(-15, 15);
     switch (m_phase) {
-    case DrivePhase::EngineOff:
-        m_rpm = 0;
-        m_load = 0;
-        m_overrun = false;
-        if ((m_phaseLeft -= dt) <= 0) {
-            m_phase = DrivePhase::Cranking;
-            m_phaseLeft = m_rng.uniform(0.8, 1.6);
-            m_rpm = m_rng.uniform(200, 280);
-        }
-        break;
-
-    case DrivePhase::Cranking:
-        m_rpm = m_rng.uniform(200, 280);
-        if ((m_phaseLeft -= dt) <= 0) enterIdle(8, 25);
-        break;
-
-    case DrivePhase::Idle:
-        m_rpm = idleRpm() + jitter;
-        m_load = 0.02;
-        m_overrun = false;
-        if ((m_phaseLeft -= dt) <= 0) {
-            if (m_rng.chance(0.1)) {  // parked for a while, engine off
-                m_phase = DrivePhase::EngineOff;
-                m_phaseLeft = m_rng.uniform(15, 60);
-            } else {
-                startDrive();
+        case DrivePhase::EngineOff:
+            m_rpm = 0;
+            m_load = 0;
+            m_overrun = false;
+            if ((m_phaseLeft -= dt) <= 0) {
+                m_phase = DrivePhase::Cranking;
+                m_phaseLeft = m_rng.uniform(0.8, 1.6);
+                m_rpm = m_rng.uniform(200, 280);
             }
-        }
-        break;
+            break;
 
-    case DrivePhase::Accelerate: {
-        m_overrun = false;
-        if (m_shiftLeft > 0) {
-            // Clutch pressed for the upshift: the car rolls, the engine speed
-            // falls toward the next gear's.
-            m_shiftLeft -= dt;
-            m_clutchIn = true;
+        case DrivePhase::Cranking:
+            m_rpm = m_rng.uniform(200, 280);
+            if ((m_phaseLeft -= dt) <= 0) enterIdle(8, 25);
+            break;
+
+        case DrivePhase::Idle:
+            m_rpm = idleRpm() + jitter;
             m_load = 0.02;
-            m_speed = std::max(0.0, m_speed - 0.3 * kKmhPerMps * dt);
-            m_rpm += (gearRpm() - m_rpm) * std::min(1.0, dt / 0.15);
+            m_overrun = false;
+            if ((m_phaseLeft -= dt) <= 0) {
+                if (m_rng.chance(0.1)) {  // parked for a while, engine off
+                    m_phase = DrivePhase::EngineOff;
+                    m_phaseLeft = m_rng.uniform(15, 60);
+                } else {
+                    startDrive();
+                }
+            }
+            break;
+
+        case DrivePhase::Accelerate: {
+            m_overrun = false;
+            if (m_shiftLeft > 0) {
+                // Clutch pressed for the upshift: the car rolls, the engine speed
+                // falls toward the next gear's.
+                m_shiftLeft -= dt;
+                m_clutchIn = true;
+                m_load = 0.02;
+                m_speed = std::max(0.0, m_speed - 0.3 * kKmhPerMps * dt);
+                m_rpm += (gearRpm() - m_rpm) * std::min(1.0, dt / 0.15);
+                break;
+            }
+            m_speed += m_throttle * kGearFullThrottleAccel[m_gear - 1] * (1 - m_speed / 200) *
+                       kKmhPerMps * dt;
+            m_load = m_throttle;
+            const double geared = gearRpm();
+            const double slipRpm = kPullAwayRpm + 700 * m_throttle;
+            m_clutchIn = m_gear == 1 && geared < slipRpm;
+            m_rpm = (m_clutchIn ? slipRpm : geared) + jitter;
+            if (m_speed >= m_target) {
+                cruiseAt(m_target);
+            } else if (m_gear < kGears && geared >= 2200 + 1600 * m_throttle) {
+                ++m_gear;
+                m_shiftLeft = m_rng.uniform(0.3, 0.7);
+                m_clutchIn = true;
+            }
             break;
         }
-        m_speed += m_throttle * kGearFullThrottleAccel[m_gear - 1] * (1 - m_speed / 200) *
-                   kKmhPerMps * dt;
-        m_load = m_throttle;
-        const double geared = gearRpm();
-        const double slipRpm = kPullAwayRpm + 700 * m_throttle;
-        m_clutchIn = m_gear == 1 && geared < slipRpm;
-        m_rpm = (m_clutchIn ? slipRpm : geared) + jitter;
-        if (m_speed >= m_target) {
-            cruiseAt(m_target);
-        } else if (m_gear < kGears && geared >= 2200 + 1600 * m_throttle) {
-            ++m_gear;
-            m_shiftLeft = m_rng.uniform(0.3, 0.7);
-            m_clutchIn = true;
-        }
-        break;
-    }
 
-    case DrivePhase::Cruise: {
-        m_target = std::clamp(m_target + m_rng.uniform(-2.5, 2.5) * dt, m_cruiseMid - 5,
-                              m_cruiseMid + 5);
-        const double accel = std::clamp(0.12 * (m_target - m_speed), -0.8, 0.5);
-        m_speed = std::max(0.0, m_speed + accel * kKmhPerMps * dt);
-        m_clutchIn = false;
-        while (m_gear < kGears &&
-               m_speed * 1000 / gearSpeedPer1000Rpm(m_gear + 1) >= kCruiseUpshiftRpm)
-            ++m_gear;
-        while (m_gear > 1 && gearRpm() < kDownshiftRpm) --m_gear;
-        m_rpm = gearRpm() + jitter;
-        m_overrun = accel < -0.25 && m_rpm > kFuelCutRpm;
-        const double relative = m_speed / 130;
-        m_load = m_overrun ? 0
-                           : std::clamp(0.08 + 0.3 * relative * relative +
-                                            0.35 * std::max(accel, 0.0),
-                                        0.0, 1.0);
-        if ((m_phaseLeft -= dt) <= 0) {
-            const double choice = m_rng.uniform();
-            if (choice < 0.2 && m_speed < 100)
-                speedUpTo(std::min(kMaxSpeed, m_speed + m_rng.uniform(15, 35)));
-            else if (choice < 0.35 && m_speed > 45)
-                beginCoast(false, m_speed - m_rng.uniform(15, 30));
-            else
-                beginCoast(true, 0);
+        case DrivePhase::Cruise: {
+            m_target = std::clamp(m_target + m_rng.uniform(-2.5, 2.5) * dt, m_cruiseMid - 5,
+                                  m_cruiseMid + 5);
+            const double accel = std::clamp(0.12 * (m_target - m_speed), -0.8, 0.5);
+            m_speed = std::max(0.0, m_speed + accel * kKmhPerMps * dt);
+            m_clutchIn = false;
+            while (m_gear < kGears &&
+                   m_speed * 1000 / gearSpeedPer1000Rpm(m_gear + 1) >= kCruiseUpshiftRpm)
+                ++m_gear;
+            while (m_gear > 1 && gearRpm() < kDownshiftRpm) --m_gear;
+            m_rpm = gearRpm() + jitter;
+            m_overrun = accel < -0.25 && m_rpm > kFuelCutRpm;
+            const double relative = m_speed / 130;
+            m_load = m_overrun ? 0
+                               : std::clamp(
+                                     0.08 + 0.3 * relative * relative + 0.35 * std::max(accel, 0.0),
+                                     0.0, 1.0);
+            if ((m_phaseLeft -= dt) <= 0) {
+                const double choice = m_rng.uniform();
+                if (choice < 0.2 && m_speed < 100)
+                    speedUpTo(std::min(kMaxSpeed, m_speed + m_rng.uniform(15, 35)));
+                else if (choice < 0.35 && m_speed > 45)
+                    beginCoast(false, m_speed - m_rng.uniform(15, 30));
+                else
+                    beginCoast(true, 0);
+            }
+            break;
         }
-        break;
-    }
 
-    case DrivePhase::Coast: {
-        // Foot off in gear: engine braking and drag slow the car.
-        const double decel = 0.35 + 0.00003 * m_speed * m_speed;
-        m_speed = std::max(0.0, m_speed - decel * kKmhPerMps * dt);
-        if (m_gear > 1 && gearRpm() < kDownshiftRpm) --m_gear;
-        m_clutchIn = false;
-        m_rpm = gearRpm() + jitter;
-        m_overrun = m_rpm > kFuelCutRpm;
-        m_load = m_overrun ? 0 : 0.02;
-        if (!m_coastToStop && m_speed <= m_target)
-            cruiseAt(m_target);
-        else if (m_coastToStop && (m_phaseLeft -= dt) <= 0)
-            beginBrake();
-        break;
-    }
-
-    case DrivePhase::Brake: {
-        const double decel = m_brakeDecel * (m_speed < 12 ? 0.6 : 1.0);
-        m_speed = std::max(0.0, m_speed - decel * kKmhPerMps * dt);
-        // Down through the gears to second, then the clutch goes in.
-        if (!m_clutchIn && gearRpm() < kDownshiftRpm) {
-            if (m_gear > 2)
-                --m_gear;
-            else
-                m_clutchIn = true;
+        case DrivePhase::Coast: {
+            // Foot off in gear: engine braking and drag slow the car.
+            const double decel = 0.35 + 0.00003 * m_speed * m_speed;
+            m_speed = std::max(0.0, m_speed - decel * kKmhPerMps * dt);
+            if (m_gear > 1 && gearRpm() < kDownshiftRpm) --m_gear;
+            m_clutchIn = false;
+            m_rpm = gearRpm() + jitter;
+            m_overrun = m_rpm > kFuelCutRpm;
+            m_load = m_overrun ? 0 : 0.02;
+            if (!m_coastToStop && m_speed <= m_target)
+                cruiseAt(m_target);
+            else if (m_coastToStop && (m_phaseLeft -= dt) <= 0)
+                beginBrake();
+            break;
         }
-        m_overrun = !m_clutchIn && gearRpm() > kFuelCutRpm;
-        m_rpm = (m_clutchIn ? idleRpm() : gearRpm()) + jitter;
-        m_load = m_overrun ? 0 : 0.02;
-        if (m_speed <= 0) enterIdle(3, 30);
-        break;
-    }
+
+        case DrivePhase::Brake: {
+            const double decel = m_brakeDecel * (m_speed < 12 ? 0.6 : 1.0);
+            m_speed = std::max(0.0, m_speed - decel * kKmhPerMps * dt);
+            // Down through the gears to second, then the clutch goes in.
+            if (!m_clutchIn && gearRpm() < kDownshiftRpm) {
+                if (m_gear > 2)
+                    --m_gear;
+                else
+                    m_clutchIn = true;
+            }
+            m_overrun = !m_clutchIn && gearRpm() > kFuelCutRpm;
+            m_rpm = (m_clutchIn ? idleRpm() : gearRpm()) + jitter;
+            m_load = m_overrun ? 0 : 0.02;
+            if (m_speed <= 0) enterIdle(3, 30);
+            break;
+        }
     }
 }
 
@@ -261,31 +274,31 @@ void CarModel::updateEngine(double dt)
     const bool wasOverrun = m_advance < 0;
     const double cold = coldFactor();
     switch (m_phase) {
-    case DrivePhase::EngineOff:
-        m_pulse = 0;
-        m_advance = 0;
-        m_fuelRate = 0;
-        break;
-    case DrivePhase::Cranking:
-        m_pulse = 6.0 + m_rng.uniform(-0.2, 0.2);
-        m_advance = 5;
-        m_fuelRate = kFuelPerRpmMs * m_rpm * m_pulse;
-        break;
-    default:
-        if (m_overrun) {
-            // Fuel cut; the advance is retarded a little below zero. Each
-            // episode draws its own retard.
-            if (!wasOverrun) m_overrunRetard = m_rng.uniform(0.3, 2.0);
+        case DrivePhase::EngineOff:
             m_pulse = 0;
-            m_advance = -(m_overrunRetard + m_rng.uniform(-0.05, 0.05));
+            m_advance = 0;
             m_fuelRate = 0;
-        } else {
-            m_pulse = 2.3 + 9.0 * m_load + 1.2 * cold + m_rng.uniform(-0.05, 0.05);
-            m_advance = std::clamp(10 + 0.008 * (m_rpm - kIdleRpm) - 12 * m_load, 4.0, 38.0) +
-                        m_rng.uniform(-0.3, 0.3);
+            break;
+        case DrivePhase::Cranking:
+            m_pulse = 6.0 + m_rng.uniform(-0.2, 0.2);
+            m_advance = 5;
             m_fuelRate = kFuelPerRpmMs * m_rpm * m_pulse;
-        }
-        break;
+            break;
+        default:
+            if (m_overrun) {
+                // Fuel cut; the advance is retarded a little below zero. Each
+                // episode draws its own retard.
+                if (!wasOverrun) m_overrunRetard = m_rng.uniform(0.3, 2.0);
+                m_pulse = 0;
+                m_advance = -(m_overrunRetard + m_rng.uniform(-0.05, 0.05));
+                m_fuelRate = 0;
+            } else {
+                m_pulse = 2.3 + 9.0 * m_load + 1.2 * cold + m_rng.uniform(-0.05, 0.05);
+                m_advance = std::clamp(10 + 0.008 * (m_rpm - kIdleRpm) - 12 * m_load, 4.0, 38.0) +
+                            m_rng.uniform(-0.3, 0.3);
+                m_fuelRate = kFuelPerRpmMs * m_rpm * m_pulse;
+            }
+            break;
     }
 
     // Coolant: warms with the engine up to the thermostat, which then holds
@@ -331,26 +344,26 @@ std::uint16_t CarModel::newFaultCode()
     // Four digits of the shapes the trip computer shows: 1234, 0123, 12A4, 00C1.
     int d[4];
     switch (m_rng.between(0, 3)) {
-    case 0:
-        d[0] = m_rng.between(1, 9);
-        for (int i = 1; i < 4; ++i) d[i] = m_rng.between(0, 9);
-        break;
-    case 1:
-        d[0] = 0;
-        d[1] = m_rng.between(1, 9);
-        d[2] = m_rng.between(0, 9);
-        d[3] = m_rng.between(0, 9);
-        break;
-    case 2:
-        for (int &digit : d) digit = m_rng.between(0, 15);
-        d[m_rng.between(1, 3)] = m_rng.between(10, 15);
-        break;
-    default:
-        d[0] = 0;
-        d[1] = 0;
-        d[2] = m_rng.between(10, 15);
-        d[3] = m_rng.between(0, 15);
-        break;
+        case 0:
+            d[0] = m_rng.between(1, 9);
+            for (int i = 1; i < 4; ++i) d[i] = m_rng.between(0, 9);
+            break;
+        case 1:
+            d[0] = 0;
+            d[1] = m_rng.between(1, 9);
+            d[2] = m_rng.between(0, 9);
+            d[3] = m_rng.between(0, 9);
+            break;
+        case 2:
+            for (int &digit : d) digit = m_rng.between(0, 15);
+            d[m_rng.between(1, 3)] = m_rng.between(10, 15);
+            break;
+        default:
+            d[0] = 0;
+            d[1] = 0;
+            d[2] = m_rng.between(10, 15);
+            d[3] = m_rng.between(0, 15);
+            break;
     }
     return static_cast<std::uint16_t>(d[0] << 12 | d[1] << 8 | d[2] << 4 | d[3]);
 }
@@ -375,7 +388,8 @@ Readings CarModel::readings() const
     }
     r.distance = m_distance;
     r.fuelUsed = m_fuel;
-    r.averageConsumption = m_distance > 0 ? std::min(m_fuel / m_distance * 100, kMaxTwoByteValue) : 0;
+    r.averageConsumption =
+        m_distance > 0 ? std::min(m_fuel / m_distance * 100, kMaxTwoByteValue) : 0;
     const long clock = m_startSecondOfDay + static_cast<long>(std::floor(m_time));
     r.clockHour = static_cast<int>(clock / 3600 % 24);
     r.clockMinute = static_cast<int>(clock / 60 % 60);

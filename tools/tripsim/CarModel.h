@@ -71,9 +71,9 @@ private:
     double m_throttle = 0;    // the driver's pedal while accelerating, 0-1
     double m_brakeDecel = 0;  // m/s^2
     bool m_coastToStop = true;
-    int m_gear = 0;            // selected gear, 0 = neutral
-    double m_shiftLeft = 0;    // s left with the clutch pressed for an upshift
-    bool m_clutchIn = true;    // no drive between engine and wheels
+    int m_gear = 0;          // selected gear, 0 = neutral
+    double m_shiftLeft = 0;  // s left with the clutch pressed for an upshift
+    bool m_clutchIn = true;  // no drive between engine and wheels
 
     double m_rpm = 0;
     double m_load = 0;  // engine load 0-1, drives pulse width and advance

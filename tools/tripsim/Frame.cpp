@@ -12,7 +12,10 @@ namespace {
 constexpr long kTwoByteLimit = 10000;
 constexpr long kOneByteLimit = 256;
 
-long roundToSteps(double value, double step) { return std::lround(value / step); }
+long roundToSteps(double value, double step)
+{
+    return std::lround(value / step);
+}
 
 void put16(Frame &f, int offset, long raw)
 {

@@ -18,8 +18,7 @@ bool parseClock(std::string_view text, int &secondOfDay)
 {
     int hour = 0, minute = 0;
     const auto colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon > 2 ||
-        text.size() - colon - 1 != 2)
+    if (colon == std::string_view::npos || colon == 0 || colon > 2 || text.size() - colon - 1 != 2)
         return false;
     if (!parseNumber(text.substr(0, colon), hour) || !parseNumber(text.substr(colon + 1), minute))
         return false;
@@ -68,8 +67,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view> &args)
         } else if (arg == "--flat-out") {
             o.flatOut = true;
         } else if (arg == "--baud") {
-            if (value(v) && (!parseNumber(v, o.baud) || o.baud <= 0))
-                bad(v, "a baud rate above 0");
+            if (value(v) && (!parseNumber(v, o.baud) || o.baud <= 0)) bad(v, "a baud rate above 0");
         } else if (arg == "--seed") {
             std::uint64_t seed = 0;
             if (value(v) && !parseNumber(v, seed)) bad(v, "a whole number");
@@ -87,8 +85,9 @@ ParsedOptions parseOptions(const std::vector<std::string_view> &args)
             if (value(v) && (!parseNumber(v, rate) || rate < 0 || rate > 1)) {
                 bad(v, "a rate from 0 to 1");
             }
-            (arg == "--noise" ? o.faults.noise : arg == "--cut" ? o.faults.cut : o.faults.drop) =
-                rate;
+            (arg == "--noise" ? o.faults.noise
+             : arg == "--cut" ? o.faults.cut
+                              : o.faults.drop) = rate;
         } else if (arg == "--log") {
             if (value(v)) o.logPath = v;
         } else {

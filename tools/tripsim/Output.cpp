@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -23,34 +24,41 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
-extern "C" void onStopSignal(int) { g_stop = 1; }
+extern "C" void onStopSignal(int)
+{
+    g_stop = 1;
+}
 
 }  // namespace
 
-bool stopRequested() { return g_stop != 0; }
+bool stopRequested()
+{
+    return g_stop != 0;
+}
 
 #ifndef _WIN32
 
 namespace {
 
 constexpr auto kReaderRetry = std::chrono::milliseconds(100);
+constexpr int kPollMs = 100;
 
 speed_t speedFor(int baud)
 {
     switch (baud) {
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 1800: return B1800;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    default: return B0;
+        case 300: return B300;
+        case 600: return B600;
+        case 1200: return B1200;
+        case 1800: return B1800;
+        case 2400: return B2400;
+        case 4800: return B4800;
+        case 9600: return B9600;
+        case 19200: return B19200;
+        case 38400: return B38400;
+        case 57600: return B57600;
+        case 115200: return B115200;
+        case 230400: return B230400;
+        default: return B0;
     }
 }
 
@@ -77,9 +85,11 @@ std::string systemError(const std::string &what)
     return what + ": " + std::strerror(errno);
 }
 
+// Writes without blocking and waits in short polls, so a stop signal is seen
+// even while a reader takes nothing.
 class FdOutput : public Output {
 public:
-    explicit FdOutput(int fd) : m_fd(fd) {}
+    explicit FdOutput(int fd) : m_fd(fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
     ~FdOutput() override
     {
         if (m_fd >= 0) ::close(m_fd);
@@ -87,23 +97,21 @@ public:
 
     bool write(const char *data, std::size_t size) override
     {
-        while (size > 0) {
+        while (size > 0 && !stopRequested()) {
             const ssize_t n = ::write(m_fd, data, size);
             if (n > 0) {
                 data += n;
                 size -= static_cast<std::size_t>(n);
-                continue;
-            }
-            if (stopRequested()) return true;  // ending anyway; the rest is not needed
-            // EIO: a terminal with no reader; EPIPE: a pipe with no reader.
-            // Wait for one to come (back).
-            if (n < 0 && (errno == EIO || errno == EPIPE || errno == EAGAIN)) {
+            } else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd ready{m_fd, POLLOUT, 0};
+                poll(&ready, 1, kPollMs);
+            } else if (n < 0 && (errno == EIO || errno == EPIPE)) {
+                // A terminal or pipe with no reader: wait for one to come (back).
                 std::this_thread::sleep_for(kReaderRetry);
-                continue;
+            } else if (!(n < 0 && errno == EINTR)) {
+                error = systemError("write");
+                return false;
             }
-            if (n < 0 && errno == EINTR) continue;
-            error = systemError("write");
-            return false;
         }
         return true;
     }
@@ -192,8 +200,7 @@ std::unique_ptr<Output> openDevice(const std::string &path, int baud, std::strin
         return nullptr;
     }
     // Opened without blocking so a serial port without carrier does not hang
-    // the open; writes then block as usual.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // the open.
     if (isatty(fd)) {
         if (speedFor(baud) == B0) {
             error = path + ": the serial line has no setting for " + std::to_string(baud) + " baud";

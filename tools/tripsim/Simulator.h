@@ -12,7 +12,10 @@ namespace tripsim {
 
 /// Seconds one frame takes on the line: 28 bytes of 10 bits (start, 8 data,
 /// stop) at @p baud.
-inline double framePeriod(int baud) { return kFrameBytes * 10.0 / baud; }
+inline double framePeriod(int baud)
+{
+    return kFrameBytes * 10.0 / baud;
+}
 
 /// Chances per frame of each line fault.
 struct LineFaultRates {

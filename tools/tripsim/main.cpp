@@ -63,8 +63,10 @@ int main(int argc, char **argv)
 
     SimulatorOptions sim;
     sim.seed = options.seed ? *options.seed : drawSeed();
-    if (!options.seed) std::fprintf(stderr, "tripsim: seed %llu\n", static_cast<unsigned long long>(sim.seed));
-    sim.startSecondOfDay = options.startSecondOfDay ? *options.startSecondOfDay : localSecondOfDay();
+    if (!options.seed)
+        std::fprintf(stderr, "tripsim: seed %llu\n", static_cast<unsigned long long>(sim.seed));
+    sim.startSecondOfDay =
+        options.startSecondOfDay ? *options.startSecondOfDay : localSecondOfDay();
     sim.baud = options.baud;
     sim.faults = options.faults;
 
@@ -72,18 +74,18 @@ int main(int argc, char **argv)
     std::string error;
     std::unique_ptr<Output> output;
     switch (options.output) {
-    case OutputKind::Pty: {
-        std::string slavePath;
-        output = openPty(options.baud, slavePath, error);
-        if (output) {
-            std::printf("%s\n", slavePath.c_str());
-            std::fflush(stdout);
+        case OutputKind::Pty: {
+            std::string slavePath;
+            output = openPty(options.baud, slavePath, error);
+            if (output) {
+                std::printf("%s\n", slavePath.c_str());
+                std::fflush(stdout);
+            }
+            break;
         }
-        break;
-    }
-    case OutputKind::Device: output = openDevice(options.path, options.baud, error); break;
-    case OutputKind::File: output = openFile(options.path, error); break;
-    case OutputKind::None: break;
+        case OutputKind::Device: output = openDevice(options.path, options.baud, error); break;
+        case OutputKind::File: output = openFile(options.path, error); break;
+        case OutputKind::None: break;
     }
     if (!output) return fail(error);
 

@@ -77,7 +77,10 @@ std::optional<ChartColor> readColor(std::string_view s)
     return ChartColor{parts[0], parts[1], parts[2]};
 }
 
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // Applies one "key = value" of a section; false when the value is rejected.
 // Unknown keys count as accepted: they are passed over on purpose.
@@ -266,5 +269,6 @@ std::optional<ChartSettings> readChartSettingsFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return parseChartSettings(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return parseChartSettings(
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }

@@ -53,7 +53,7 @@ struct ChartSettings {
     ChartColor foreground;  ///< time axis, legend text and frame
     ChartColor grid;
 
-    QString timeFormat;        ///< labels of the time axis, QDateTime format
+    QString timeFormat;          ///< labels of the time axis, QDateTime format
     double timeSpanSeconds = 0;  ///< visible width of the time axis, > 0
 
     /// Y axes 1..4: engine speed, vehicle speed, injection pulse width,

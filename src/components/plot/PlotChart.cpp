@@ -2,13 +2,13 @@
 
 #include "components/plot/ChartTickers.h"
 
+#include <qcustomplot.h>
 #include <QAction>
 #include <QDateTime>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <qcustomplot.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +21,15 @@ namespace {
 constexpr double kMaxLiveLeadSeconds = 0.5;
 constexpr double kChartFontPointSize = 8;
 
-QColor qColor(const ChartColor &c) { return QColor(c.red, c.green, c.blue); }
+QColor qColor(const ChartColor &c)
+{
+    return QColor(c.red, c.green, c.blue);
+}
 
-double nowInSeconds() { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
+double nowInSeconds()
+{
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
 
 }  // namespace
 
@@ -93,7 +99,6 @@ void PlotChart::buildPlot()
     rect->setRangeZoom(Qt::Horizontal);
     rect->setRangeDragAxes(m_plot->xAxis, nullptr);
     rect->setRangeZoomAxes(m_plot->xAxis, nullptr);
-    rect->setMargins(QMargins(0, 4, 0, 0));
     rect->setMinimumMargins(QMargins(4, 6, 4, 2));
 
     for (QCPAxis *axis : rect->axes()) {
@@ -173,7 +178,8 @@ void PlotChart::applySettings(const ChartSettings &settings)
     m_valueAxes[0]->grid()->setPen(gridPen);
 
     for (int i = 0; i < kChannelCount; ++i)
-        applyValueAxis(m_valueAxes[static_cast<size_t>(i)], settings.valueAxes[static_cast<size_t>(i)]);
+        applyValueAxis(m_valueAxes[static_cast<size_t>(i)],
+                       settings.valueAxes[static_cast<size_t>(i)]);
 
     for (int i = 0; i < kChannelCount; ++i) {
         const auto index = static_cast<size_t>(i);
@@ -253,6 +259,9 @@ void PlotChart::applyTitle()
     QCPLayoutGrid *layout = m_plot->plotLayout();
     m_title->setText(m_settings.title);
     m_title->setTextColor(qColor(m_settings.foreground));
+    // Out of the layout the element would still draw itself, squeezed into
+    // the corner.
+    m_title->setVisible(m_settings.titleVisible);
     const bool shown = m_title->layout() != nullptr;
     if (m_settings.titleVisible && !shown) {
         layout->insertRow(0);
@@ -283,7 +292,10 @@ QCPAxis *PlotChart::valueAxis(int index) const
     return index >= 0 && index < kChannelCount ? m_valueAxes[static_cast<size_t>(index)] : nullptr;
 }
 
-QCPAxis *PlotChart::timeAxis(int index) const { return index == 0 ? m_plot->xAxis : nullptr; }
+QCPAxis *PlotChart::timeAxis(int index) const
+{
+    return index == 0 ? m_plot->xAxis : nullptr;
+}
 
 QCPGraph *PlotChart::channel(int index) const
 {
@@ -349,12 +361,19 @@ void PlotChart::noteLiveAppend()
 
 void PlotChart::repaintTimeout()
 {
+    if (!isVisible()) return;  // showEvent repaints what changed meanwhile
     m_plot->replot(QCustomPlot::rpQueuedRefresh);
     // Keep gliding until the lead runs out; then the chart stands still and
     // costs nothing until the next change.
     if (m_following && m_sinceLiveAppend.isValid() &&
         m_sinceLiveAppend.elapsed() < kMaxLiveLeadSeconds * 1000)
         noteChange();
+}
+
+void PlotChart::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    noteChange();
 }
 
 void PlotChart::replotNow()
@@ -392,7 +411,8 @@ void PlotChart::updateRanges()
     if (!m_following) return;
     double lead = 0;
     if (m_sinceLiveAppend.isValid())
-        lead = std::min(static_cast<double>(m_sinceLiveAppend.elapsed()) / 1000.0, kMaxLiveLeadSeconds);
+        lead = std::min(static_cast<double>(m_sinceLiveAppend.elapsed()) / 1000.0,
+                        kMaxLiveLeadSeconds);
     time->setRange(newest + lead - m_timeSpan, newest + lead);
 }
 

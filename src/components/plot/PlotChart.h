@@ -20,6 +20,7 @@ class QCPTextElement;
 class QCustomPlot;
 class QMouseEvent;
 class QPrinter;
+class QShowEvent;
 class QToolBar;
 class QWheelEvent;
 
@@ -35,11 +36,12 @@ class QWheelEvent;
 ///
 /// Data and repaint are apart: appending a point never repaints; a
 /// coalescing timer repaints at most every kRepaintIntervalMs while anything
-/// changed. Before every repaint the value axes are set to the minimum and
-/// maximum of the data drawn against them, and the time axis scrolls so that
-/// the newest point stays in view (smoothly between readings while points
-/// arrive live). Dragging or wheel-zooming the time axis stops the scrolling;
-/// it resumes when the view is brought back over the newest point.
+/// changed, and not while the chart is hidden. Before every repaint the value
+/// axes are set to the minimum and maximum of the data drawn against them,
+/// and the time axis scrolls so that the newest point stays in view
+/// (smoothly between readings while points arrive live). Dragging or
+/// wheel-zooming the time axis stops the scrolling; it resumes when the view
+/// is brought back over the newest point.
 class PlotChart : public QWidget {
     Q_OBJECT
 
@@ -86,7 +88,8 @@ public:
     // Operations on handles. A null handle does nothing (queries answer 0,
     // an empty name, false).
 
-    /// Adds one point: X the current date-time in seconds since the epoch.
+    /// Adds one point: X the current date-time in seconds since the epoch
+    /// (millisecond steps), as QCPAxisTickerDateTime reads it. No repaint.
     static void appendValue(QCPGraph *channel, double value);
     /// Adds one point at @p time (seconds since the epoch).
     static void appendPoint(QCPGraph *channel, double time, double value);
@@ -107,20 +110,24 @@ public:
     /// points, and nothing when the file is missing, unreadable or not a
     /// curve file. @p replace false: the file's points are added to the ones
     /// the channel holds, and a failed read adds nothing. True when the file
-    /// was read.
+    /// was read. Points whose time is not a finite number are passed over.
     static bool loadCurve(QCPGraph *channel, const QString &path, bool replace);
 
     /// Sets an annotation: @p text (CR LF, CR or LF break lines) in @p color
     /// at (@p x, @p y) in the data coordinates of the channel named
-    /// @p anchorChannelName (its time and value axes). When no channel of the
-    /// chart has that name the annotation is left unchanged and false is
-    /// returned.
+    /// @p anchorChannelName (its time and value axes); the text stands
+    /// centred just above that point. The chart keeps the annotation when the
+    /// caller drops its handle. When no channel of the chart has that name
+    /// the annotation is left unchanged and false is returned.
     static bool setAnnotation(QCPItemText *annotation, const QString &anchorChannelName,
                               const QString &text, double x, double y, const QColor &color,
                               bool visible);
 
     /// The PlotChart that owns @p object, or nullptr.
     static PlotChart *chartOf(const QCPLayerable *object);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Running extremes of a channel's points, kept as points arrive so that

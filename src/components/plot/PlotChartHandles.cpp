@@ -6,10 +6,11 @@
 
 #include "components/plot/CurveFile.h"
 
-#include <QDateTime>
 #include <qcustomplot.h>
+#include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 PlotChart *PlotChart::chartOf(const QCPLayerable *object)
@@ -36,7 +37,10 @@ void PlotChart::appendPoint(QCPGraph *channel, double time, double value)
     chart->noteChange();
 }
 
-int PlotChart::pointCount(const QCPGraph *channel) { return channel ? channel->dataCount() : 0; }
+int PlotChart::pointCount(const QCPGraph *channel)
+{
+    return channel ? channel->dataCount() : 0;
+}
 
 double PlotChart::pointTime(const QCPGraph *channel, int index)
 {
@@ -95,11 +99,13 @@ bool PlotChart::loadCurve(QCPGraph *channel, const QString &path, bool replace)
     if (read) {
         QVector<QCPGraphData> points;
         points.reserve(static_cast<qsizetype>(content.points.size()));
-        for (const CurvePoint &p : content.points) points.append(QCPGraphData(p.x, p.y));
-        const bool sorted = std::is_sorted(points.cbegin(), points.cend(),
-                                           [](const QCPGraphData &a, const QCPGraphData &b) {
-                                               return a.key < b.key;
-                                           });
+        // A point without a real time has no place on the time axis (and
+        // would upset the sorting).
+        for (const CurvePoint &p : content.points)
+            if (std::isfinite(p.x)) points.append(QCPGraphData(p.x, p.y));
+        const bool sorted = std::is_sorted(
+            points.cbegin(), points.cend(),
+            [](const QCPGraphData &a, const QCPGraphData &b) { return a.key < b.key; });
         if (replace)
             channel->data()->set(points, sorted);
         else

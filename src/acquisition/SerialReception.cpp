@@ -1,0 +1,130 @@
+#include "acquisition/SerialReception.h"
+
+#include "acquisition/FrameAssembler.h"
+#include "acquisition/PortSettings.h"
+#include "app/SharedState.h"
+#include "components/DialogService.h"
+#include "ui/LiveDisplay.h"
+#include "ui/MainWindowControls.h"
+#include "ui/StatusBar.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+const QString kStart = QStringLiteral("启动");
+const QString kStop = QStringLiteral("关闭");
+const QString kPortClosed = QStringLiteral("  关  闭");
+const QString kStopped = QStringLiteral("停止接收");
+constexpr int kAnnotationIntervalMs = 2000;
+
+#ifdef Q_OS_WIN
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+}  // namespace
+
+SerialReception::SerialReception(SharedState &state, MainWindowControls &controls,
+                                 StatusBar &statusBar, LiveDisplay &live, DialogService &dialogs,
+                                 QSerialPort &port, QObject *parent)
+    : QObject(parent),
+      m_state(state),
+      m_c(controls),
+      m_statusBar(statusBar),
+      m_live(live),
+      m_dialogs(dialogs),
+      m_port(port)
+{
+    connect(&m_port, &QSerialPort::readyRead, this, &SerialReception::bytesArrived);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialReception::portFailed);
+}
+
+void SerialReception::toggleReception()
+{
+    const QString caption = m_c.按钮_串口->text();
+    if (caption == kStart)
+        start();
+    else if (caption == kStop)
+        stop();
+}
+
+void SerialReception::setCaptions(const QString &caption)
+{
+    m_c.按钮_串口->setText(caption);
+    m_c.超级按钮_仪表启动->setText(caption);
+}
+
+void SerialReception::start()
+{
+    setCaptions(kStop);
+    if (!m_live.receiveText().isEmpty()) {
+        const MessageAnswer answer = m_dialogs.showMessage(
+            {QStringLiteral("您是否放弃当前行车电脑数据并启动数据接收功能？\r\n\r\n"
+                            "（若需保存请点击“取消”按钮返回）"),
+             QStringLiteral("友情提示"), MessageButtons::OkCancel, MessageIcon::Exclamation});
+        if (answer != MessageAnswer::Ok) return;  // pending: the next click stops
+        m_live.resetCurvesAndFields();
+        m_live.fetchChartHandles();
+    }
+
+    const auto device = serialDeviceForPortText(m_c.编辑框_串口号->text(), kWindows);
+    m_port.setPortName(device.value_or(QString()));
+    m_port.setBaudRate(baudRateForText(m_c.组合框_波特率->currentText()));
+    m_port.setDataBits(QSerialPort::Data8);
+    m_port.setStopBits(QSerialPort::OneStop);
+    m_port.setParity(QSerialPort::NoParity);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+
+    if (device && m_port.open(QIODevice::ReadOnly)) {
+        m_statusBar.setPart(1, QStringLiteral("启  动"));
+        m_statusBar.setPart(3, QStringLiteral("接收中。。。"));
+        m_c.时钟_标注->start(kAnnotationIntervalMs);
+        m_c.按钮_读取数据->setEnabled(false);
+        m_c.按钮_保存数据->setEnabled(false);
+        return;
+    }
+    m_dialogs.showMessage({QStringLiteral("启动失败"), QString(), MessageButtons::Ok,
+                           MessageIcon::None});
+    m_statusBar.setPart(1, kPortClosed);
+    m_statusBar.setPart(3, kStopped);
+}
+
+void SerialReception::stop()
+{
+    setCaptions(kStart);
+    m_port.close();
+    m_statusBar.setPart(1, kPortClosed);
+    m_statusBar.setPart(3, kStopped);
+    m_c.时钟_标注->stop();
+    m_c.按钮_读取数据->setEnabled(true);
+    m_c.按钮_保存数据->setEnabled(true);
+    m_state.tripStartDistance = 0;
+    m_state.tripStartFuel = 0;
+}
+
+void SerialReception::bytesArrived()
+{
+    // Whatever the port has is handled byte by byte, in order, and the event
+    // loop runs again between reads: the window repaints on its own tick.
+    const QByteArray bytes = m_port.readAll();
+    handleReceivedBytes(m_state, m_live, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!m_live.receiveText().isEmpty())
+        m_statusBar.setPart(3, QStringLiteral("正在接收行车电脑数据。。。"));
+}
+
+void SerialReception::portFailed(QSerialPort::SerialPortError error)
+{
+    // An adapter unplugged while receiving (a resource error; a read error
+    // that the port would otherwise raise over and over): keep every line
+    // received, show reception as stopped, and say so.
+    const bool portGone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+    if (!portGone || !m_port.isOpen()) return;
+    if (m_port.bytesAvailable() > 0) bytesArrived();
+    stop();
+    m_dialogs.showMessage({QStringLiteral("串口连接已断开，数据接收已停止。\r\n已收到的数据仍然保留，可以保存。"),
+                           QStringLiteral("警告"), MessageButtons::Ok, MessageIcon::Exclamation});
+}

@@ -1,0 +1,54 @@
+#include "app/StartUp.h"
+
+#include "acquisition/SerialReception.h"
+#include "app/SharedState.h"
+#include "app/SingleInstanceGuard.h"
+#include "components/DialogService.h"
+#include "settings/ProfileFile.h"
+#include "ui/LiveDisplay.h"
+#include "ui/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+
+namespace {
+
+// Each value is read anew from the file by its full path.
+QString setupValue(const SharedState &state, const char16_t *key)
+{
+    return readProfileString(QDir(state.programFolder).filePath(QStringLiteral("setup.ini")),
+                             QStringLiteral("setup"), QString::fromUtf16(key));
+}
+
+}  // namespace
+
+StartUpResult runStartUp(MainWindow &window, SharedState &state, DialogService &dialogs,
+                         SingleInstanceGuard &guard, const QString &programFolder)
+{
+    if (!guard.tryAcquire()) {
+        dialogs.showMessage({QStringLiteral("对不起，您不能重复运行本程序！"), QStringLiteral("警告"),
+                             MessageButtons::Ok, MessageIcon::Exclamation});
+        return StartUpResult::SecondCopy;
+    }
+
+    state.programFolder = programFolder;
+    window.liveDisplay().fetchChartHandles();
+    state.gaugeTable = window.controls().gauges;
+    // Let what is pending run (at most 2 s) before the settings are applied,
+    // so the window is drawn before a port is opened.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 2000);
+
+    window.controls().编辑框_串口号->setText(setupValue(state, u"端口号"));
+    state.faultSoundEnabled = setupValue(state, u"故障代码声音提醒") != QStringLiteral("假");
+    if (setupValue(state, u"标准界面") == QStringLiteral("真")) {
+        state.standardViewActive = true;
+        window.showStandardView();
+    } else {
+        state.standardViewActive = false;
+        window.showInstrumentView();
+    }
+    if (setupValue(state, u"开机自启动端口接收") == QStringLiteral("真"))
+        window.reception().toggleReception();
+    return StartUpResult::Running;
+}

@@ -1,0 +1,135 @@
+#include "settings/SettingsWindow.h"
+
+#include "app/SharedState.h"
+#include "components/SoundPlayer.h"
+#include "settings/SetupIni.h"
+#include "settings/StartWithSystem.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <type_traits>
+
+namespace {
+
+template <typename T>
+T *make(QWidget *parent, const char16_t *name, QRect rect, const QString &text = {})
+{
+    auto *w = new T(parent);
+    w->setObjectName(QString::fromUtf16(name));
+    w->setGeometry(rect);
+    if constexpr (std::is_same_v<T, QGroupBox>)
+        w->setTitle(text);
+    else
+        w->setText(text);
+    return w;
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(SharedState &state, SoundPlayer &sound, QLineEdit *mainPortBox,
+                               QWidget *parent)
+    : QDialog(parent), m_state(state), m_sound(sound), m_mainPortBox(mainPortBox)
+{
+    setObjectName(QStringLiteral("SettingsWindow"));
+    setWindowTitle(QStringLiteral("设置窗口"));
+    setModal(true);
+    setGeometry(50, 50, 401, 240);
+    setFixedSize(401, 240);
+    buildControls();
+
+    connect(按钮_设置, &QPushButton::clicked, this, &SettingsWindow::applySettings);
+    connect(按钮_取消, &QPushButton::clicked, this, &SettingsWindow::cancelSettings);
+    showSettings();
+}
+
+int SettingsWindow::run(SharedState &state, SoundPlayer &sound, QLineEdit *mainPortBox,
+                        QWidget *parent)
+{
+    SettingsWindow window(state, sound, mainPortBox, parent);
+    return window.exec();
+}
+
+void SettingsWindow::buildControls()
+{
+    分组框1 = make<QGroupBox>(this, u"分组框1", QRect(4, 6, 388, 130));
+    分组框4 = make<QGroupBox>(分组框1, u"分组框4", QRect(8, 8, 372, 40));
+    标签_端口号 =
+        make<QLabel>(分组框4, u"标签_端口号", QRect(8, 10, 72, 24), QStringLiteral("默认端口号："));
+    编辑框_端口号 = make<QLineEdit>(分组框4, u"编辑框_端口号", QRect(85, 12, 32, 20));
+    选择框_故障代码声音提醒 =
+        make<QCheckBox>(分组框4, u"选择框_故障代码声音提醒", QRect(189, 8, 120, 24),
+                        QStringLiteral("故障代码声音提醒"));
+
+    分组框3 =
+        make<QGroupBox>(分组框1, u"分组框3", QRect(7, 59, 184, 64), QStringLiteral("开机自启动"));
+    选择框_开机自启动行车软件 = make<QCheckBox>(分组框3, u"选择框_开机自启动行车软件",
+                                                QRect(16, 24, 68, 24), QStringLiteral("行车软件"));
+    选择框_开机自启动端口接收 = make<QCheckBox>(分组框3, u"选择框_开机自启动端口接收",
+                                                QRect(96, 25, 68, 24), QStringLiteral("端口接收"));
+
+    分组框2 = make<QGroupBox>(分组框1, u"分组框2", QRect(197, 59, 184, 64), QStringLiteral("视图"));
+    单选框_标准界面 = make<QRadioButton>(分组框2, u"单选框_标准界面", QRect(14, 25, 72, 24),
+                                         QStringLiteral("标准界面"));
+    单选框_仪表界面 = make<QRadioButton>(分组框2, u"单选框_仪表界面", QRect(104, 25, 72, 24),
+                                         QStringLiteral("仪表界面"));
+
+    按钮_设置 =
+        make<QPushButton>(this, u"按钮_设置", QRect(63, 149, 89, 43), QStringLiteral("确认并返回"));
+    按钮_取消 =
+        make<QPushButton>(this, u"按钮_取消", QRect(225, 149, 89, 43), QStringLiteral("取消"));
+}
+
+void SettingsWindow::showSettings()
+{
+    const QString &folder = m_state.programFolder;
+    // A switch is on unless it says "假": a missing file or key means on.
+    const auto isOn = [&](QStringView key) { return readSetupValue(folder, key) != kSetupFalse; };
+    选择框_开机自启动行车软件->setChecked(isOn(SetupKey::autostartProgram));
+    选择框_开机自启动端口接收->setChecked(isOn(SetupKey::autostartReception));
+    选择框_故障代码声音提醒->setChecked(isOn(SetupKey::faultSound));
+    if (readSetupValue(folder, SetupKey::standardView) == kSetupTrue)
+        单选框_标准界面->setChecked(true);
+    else
+        单选框_仪表界面->setChecked(true);
+    编辑框_端口号->setText(readSetupValue(folder, SetupKey::portNumber));
+}
+
+void SettingsWindow::applySettings()
+{
+    // Failures (a read-only setup.ini, a refused autostart entry) pass
+    // silently and the remaining steps still run.
+    const QString &folder = m_state.programFolder;
+
+    const bool startWithSystem = 选择框_开机自启动行车软件->isChecked();
+    setStartWithSystem(startWithSystem, folder);
+    writeSetupValue(folder, SetupKey::autostartProgram, setupSwitchText(startWithSystem));
+
+    writeSetupValue(folder, SetupKey::autostartReception,
+                    setupSwitchText(选择框_开机自启动端口接收->isChecked()));
+
+    const bool faultSound = 选择框_故障代码声音提醒->isChecked();
+    writeSetupValue(folder, SetupKey::faultSound, setupSwitchText(faultSound));
+    m_state.faultSoundEnabled = faultSound;
+
+    // Takes effect at the next start; the view on screen stays.
+    const bool standard = 单选框_标准界面->isChecked();
+    writeSetupValue(folder, SetupKey::standardView, setupSwitchText(standard));
+    writeSetupValue(folder, SetupKey::instrumentView, setupSwitchText(!standard));
+
+    const QString port = 编辑框_端口号->text();
+    writeSetupValue(folder, SetupKey::portNumber, port);
+    if (m_mainPortBox) m_mainPortBox->setText(port);
+
+    m_sound.play(folder + QStringLiteral("/media.wav"));
+    accept();
+}
+
+void SettingsWindow::cancelSettings()
+{
+    reject();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class SoundPlayer;
+struct SharedState;
+
+/// The settings window ("设置窗口"): shows setup.ini when it is built and
+/// writes it back on "确认并返回". Built anew each time it opens.
+class SettingsWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    /// @p mainPortBox is the main window's port box (编辑框_串口号), which
+    /// takes the confirmed port number; may be null.
+    SettingsWindow(SharedState &state, SoundPlayer &sound, QLineEdit *mainPortBox,
+                   QWidget *parent = nullptr);
+
+    /// Builds the window, runs it modally and returns QDialog's result.
+    static int run(SharedState &state, SoundPlayer &sound, QLineEdit *mainPortBox, QWidget *parent);
+
+public slots:
+    /// Fills the controls from setup.ini.
+    void showSettings();
+    /// 按钮_设置: stores every setting, applies the start-with-system entry
+    /// and the sound switch, plays media.wav and closes.
+    void applySettings();
+    /// 按钮_取消 (and the close box): closes, storing nothing.
+    void cancelSettings();
+
+private:
+    void buildControls();
+
+    SharedState &m_state;
+    SoundPlayer &m_sound;
+    QLineEdit *m_mainPortBox;
+
+    QGroupBox *分组框1 = nullptr;
+    QGroupBox *分组框4 = nullptr;
+    QLabel *标签_端口号 = nullptr;
+    QLineEdit *编辑框_端口号 = nullptr;
+    QCheckBox *选择框_故障代码声音提醒 = nullptr;
+    QGroupBox *分组框3 = nullptr;
+    QCheckBox *选择框_开机自启动行车软件 = nullptr;
+    QCheckBox *选择框_开机自启动端口接收 = nullptr;
+    QGroupBox *分组框2 = nullptr;
+    QRadioButton *单选框_标准界面 = nullptr;
+    QRadioButton *单选框_仪表界面 = nullptr;
+    QPushButton *按钮_设置 = nullptr;
+    QPushButton *按钮_取消 = nullptr;
+};

@@ -1,0 +1,20 @@
+#include "settings/SetupIni.h"
+
+#include "settings/ProfileFile.h"
+
+QString setupIniPath(const QString &programFolder)
+{
+    return programFolder + QStringLiteral("/setup.ini");
+}
+
+QString readSetupValue(const QString &programFolder, QStringView key)
+{
+    return readProfileString(setupIniPath(programFolder), SetupKey::section.toString(),
+                             key.toString());
+}
+
+bool writeSetupValue(const QString &programFolder, QStringView key, const QString &value)
+{
+    return writeProfileString(setupIniPath(programFolder), SetupKey::section.toString(),
+                              key.toString(), value);
+}

@@ -1,0 +1,72 @@
+// The main window's routing: menu entries, tab pages and pop-up menus reach
+// the work of the subsystems here. No handler shows a message of its own.
+#include "app/SharedState.h"
+#include "help/AboutWindow.h"
+#include "help/Help.h"
+#include "settings/SettingsWindow.h"
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabWidget>
+
+void MainWindow::connectMenus()
+{
+    const auto page = [this](QAction *entry, int commandPage) {
+        connect(entry, &QAction::triggered, this,
+                [this, commandPage] { selectCommandPage(commandPage, true); });
+    };
+    connect(m_menus.打开, &QAction::triggered, this,
+            [this] { selectCommandPage(kCommandDataPage, false); });
+    connect(m_menus.退出, &QAction::triggered, this, &MainWindow::endProgram);
+    connect(m_menus.标准界面, &QAction::triggered, this, &MainWindow::showStandardView);
+    connect(m_menus.仪表界面, &QAction::triggered, this, &MainWindow::showInstrumentView);
+    page(m_menus.接收, kCommandSerialPage);
+    page(m_menus.波形对比, kCommandDataPage);
+    page(m_menus.波形显示, kCommandCurvesPage);
+    page(m_menus.查询故障码, kCommandFaultPage);
+    page(m_menus.加油记录, kCommandRefuelPage);
+    connect(m_menus.参数设置, &QAction::triggered, this, [this] {
+        SettingsWindow::run(m_state, *m_sound, m_c.编辑框_串口号, this);
+    });
+    connect(m_menus.使用说明, &QAction::triggered, this, [this] { openHelp(m_state.programFolder); });
+    connect(m_menus.关于, &QAction::triggered, this, [this] { openAboutWindow(this); });
+
+    // Work that comes with its own subsystem stays disabled until it is there.
+    for (QAction *later : {m_menus.保存, m_menus.导出文本格式, m_menus.导出Excel格式, m_menus.载入数据,
+                           m_menus.导出数据Excel格式})
+        later->setEnabled(false);
+}
+
+void MainWindow::selectCommandPage(int page, bool synchroniseAfter)
+{
+    const QSignalBlocker block(m_c.选择夹1);  // synchronise runs once, below
+    m_c.选择夹1->setCurrentIndex(page);
+    if (synchroniseAfter) synchronise();
+}
+
+void MainWindow::synchronise()
+{
+    switch (m_c.选择夹1->currentIndex()) {
+        case kCommandFaultPage:
+            m_c.组合框_故障码->setCurrentIndex(0);
+            m_c.选择夹2->setCurrentIndex(kResultTablePage);
+            break;
+        case kCommandRefuelPage:
+            m_c.选择夹2->setCurrentIndex(kResultRefuelPage);
+            if (m_state.refuelRecordCount == 0 && m_loadRefuelLog) m_loadRefuelLog();
+            break;
+        default: m_c.选择夹2->setCurrentIndex(kResultCurvesPage); break;
+    }
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        m_menus.帮助->popup(event->globalPosition().toPoint());
+        return;
+    }
+    QMainWindow::mousePressEvent(event);
+}

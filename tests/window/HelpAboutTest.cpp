@@ -1,0 +1,168 @@
+#include "help/AboutPicture.h"
+#include "help/AboutWindow.h"
+#include "help/Help.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+// Stands in for the system's opener of file URLs: records what was asked.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+namespace {
+
+class OpenHelp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    }
+    void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    QTemporaryDir folder;
+    UrlRecorder recorder;
+};
+
+TEST_F(OpenHelp, OpensTheManualOfTheProgramFolderByItsAbsolutePath) {
+    // The current folder is somewhere else, as after a file dialog.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
+    openHelp(folder.path());
+    QDir::setCurrent(before);
+
+    ASSERT_EQ(recorder.urls.size(), 1);
+    const QUrl url = recorder.urls[0];
+    EXPECT_TRUE(url.isLocalFile());
+    EXPECT_EQ(url.toLocalFile(), QDir(folder.path()).absoluteFilePath("manual/index.html"));
+    EXPECT_TRUE(QDir::isAbsolutePath(url.toLocalFile()));
+}
+
+TEST_F(OpenHelp, PrefersHelpChmBesideTheProgram) {
+    QFile chm(folder.filePath(QStringLiteral("Help.CHM")));
+    ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
+    chm.close();
+
+    openHelp(folder.path());
+    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(recorder.urls[0], QUrl::fromLocalFile(chm.fileName()));
+}
+
+TEST_F(OpenHelp, RelativeProgramFolderStillGivesAnAbsolutePath) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    openHelp(QStringLiteral("."));
+    QDir::setCurrent(before);
+
+    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(QDir::cleanPath(recorder.urls[0].toLocalFile()),
+              QDir(folder.path()).absoluteFilePath("manual/index.html"));
+}
+
+TEST(AboutWindow, DesignAndPicture) {
+    AboutWindow window;
+    EXPECT_EQ(window.objectName(), QStringLiteral("AboutWindow"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("关于"));
+    EXPECT_TRUE(window.isModal());
+    EXPECT_EQ(window.geometry(), QRect(50, 50, 232, 215));
+    EXPECT_EQ(window.minimumSize(), QSize(232, 215));
+    EXPECT_EQ(window.maximumSize(), QSize(232, 215));
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+
+    auto *box = window.findChild<QLabel *>(QStringLiteral("图片框1"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->geometry(), QRect(7, 52, 216, 128));
+    const QPixmap shown = box->pixmap();
+    EXPECT_EQ(shown.size(), QSize(214, 125));
+    EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB888), aboutPicture());
+}
+
+TEST(AboutWindow, PictureIsA24BitDrawingNotABlankFill) {
+    const QImage picture = aboutPicture();
+    EXPECT_EQ(picture.size(), QSize(214, 125));
+    EXPECT_EQ(picture.format(), QImage::Format_RGB888);
+    EXPECT_EQ(picture.depth(), 24);
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3) colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 50);
+}
+
+TEST(AboutWindow, SecondOpeningShowsTheSamePicture) {
+    QImage first, second;
+    {
+        AboutWindow window;
+        first = window.findChild<QLabel *>(QStringLiteral("图片框1"))->pixmap().toImage();
+    }
+    {
+        AboutWindow window;
+        second = window.findChild<QLabel *>(QStringLiteral("图片框1"))->pixmap().toImage();
+    }
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(first, second);
+}
+
+TEST(Manual, ShipsWithTheSectionsAUserLooksFor) {
+    QFile file(QStringLiteral(ORDAVIA_DATA_DIR "/manual/index.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("charset=\"utf-8\""), Qt::CaseInsensitive));
+
+    // Every menu entry, the keys, and the messages a driver meets most.
+    const QStringList expected{"打开",
+                               "保存",
+                               "退出",
+                               "标准界面",
+                               "仪表界面",
+                               "接收",
+                               "波形对比",
+                               "波形显示",
+                               "查询故障码",
+                               "加油记录",
+                               "参数设置",
+                               "使用说明",
+                               "关于",
+                               "F1",
+                               "F2",
+                               "F3",
+                               "F4",
+                               "启动失败",
+                               "您确定离开吗？",
+                               "对不起，您不能重复运行本程序！",
+                               "tripsim"};
+    for (const QString &text : expected) EXPECT_TRUE(html.contains(text)) << text.toStdString();
+
+    // Every image the manual shows is shipped beside it, and every link
+    // inside the page has its target.
+    const QRegularExpression image(QStringLiteral("<img[^>]*src=\"([^\"]+)\""));
+    int images = 0;
+    for (const auto &m : image.globalMatch(html)) {
+        ++images;
+        EXPECT_TRUE(QFile::exists(QStringLiteral(ORDAVIA_DATA_DIR "/manual/") + m.captured(1)))
+            << m.captured(1).toStdString();
+    }
+    EXPECT_GT(images, 0);
+    const QRegularExpression anchor(QStringLiteral("href=\"#([^\"]+)\""));
+    for (const auto &m : anchor.globalMatch(html))
+        EXPECT_TRUE(html.contains(QStringLiteral("id=\"") + m.captured(1) + '"'))
+            << m.captured(1).toStdString();
+}
+
+}  // namespace
+
+#include "HelpAboutTest.moc"

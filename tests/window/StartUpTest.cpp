@@ -1,0 +1,163 @@
+#include "acquisition/SerialReception.h"
+#include "app/SharedState.h"
+#include "app/SingleInstanceGuard.h"
+#include "app/StartUp.h"
+#include "support/ScriptedDialogService.h"
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QSysInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StartCase {
+    const char *name;
+    const char *setupIni;  // nullptr: no file
+    const char *port;
+    bool sound;
+    bool standardView;
+    bool receptionTried;
+};
+
+TEST(StartUp, AppliesSetupIni)
+{
+    const StartCase cases[] = {
+        {"no file", nullptr, "", true, false, false},
+        {"port 4, standard view, automatic reception",
+         "[setup]\r\n端口号=4\r\n标准界面=真\r\n开机自启动端口接收=真\r\n", "4", true, true, true},
+        {"sound 0 stays on", "[setup]\n故障代码声音提醒=0\n", "", true, false, false},
+        {"sound 否 stays on", "[setup]\n故障代码声音提醒=否\n", "", true, false, false},
+        {"sound 假 turns it off", "[setup]\n故障代码声音提醒=假\n", "", false, false, false},
+        {"标准界面=1 is the instrument view", "[setup]\n标准界面=1\n端口号=COM7\n", "COM7", true, false,
+         false},
+        {"reception only for 真", "[setup]\n开机自启动端口接收=1\n", "", true, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        if (c.setupIni) {
+            QFile f(dir.filePath(QStringLiteral("setup.ini")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.setupIni);
+        }
+        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"), dir.filePath(QStringLiteral("ini.cfg")));
+        SharedState state;
+        ScriptedDialogService dialogs;
+        MainWindow window(state, dialogs);
+        SingleInstanceGuard guard(dir.filePath(QStringLiteral("velmaro42.lock")));
+        ASSERT_EQ(runStartUp(window, state, dialogs, guard, dir.path()), StartUpResult::Running);
+
+        EXPECT_EQ(state.programFolder, dir.path());
+        EXPECT_EQ(window.controls().编辑框_串口号->text(), QString::fromUtf8(c.port));
+        EXPECT_EQ(state.faultSoundEnabled, c.sound);
+        EXPECT_EQ(state.standardViewActive, c.standardView);
+        EXPECT_EQ(window.menus().标准界面->isChecked(), c.standardView);
+        EXPECT_NE(state.gaugeTable[0], nullptr);
+        EXPECT_NE(state.mainPlotChannels[3], nullptr);
+        // Port 4 does not exist here: the attempt ends pending with "启动失败",
+        // at the design baud rate.
+        EXPECT_EQ(window.controls().按钮_串口->text(),
+                  c.receptionTried ? QStringLiteral("关闭") : QStringLiteral("启动"));
+        if (c.receptionTried) {
+            auto *port = window.findChild<QSerialPort *>(QStringLiteral("串口_接收"));
+            EXPECT_EQ(port->baudRate(), 1200);
+            if (!port->isOpen()) {
+                ASSERT_EQ(dialogs.messages.size(), 1u);
+                EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("启动失败"));
+            }
+            window.reception().toggleReception();
+        }
+    }
+}
+
+TEST(StartUp, RefusesASecondCopyAndTakesOverAfterACrash)
+{
+    QTemporaryDir dir;
+    const QString lock = dir.filePath(QStringLiteral("velmaro42.lock"));
+    SingleInstanceGuard first(lock);
+    ASSERT_TRUE(first.tryAcquire());
+
+    SharedState state;
+    ScriptedDialogService dialogs;
+    MainWindow window(state, dialogs);
+    SingleInstanceGuard second(lock);
+    EXPECT_EQ(runStartUp(window, state, dialogs, second, dir.path()), StartUpResult::SecondCopy);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
+              (MessageBoxRequest{QStringLiteral("对不起，您不能重复运行本程序！"), QStringLiteral("警告"),
+                                 MessageButtons::Ok, MessageIcon::Exclamation}));
+    EXPECT_TRUE(state.programFolder.isEmpty());  // nothing else was done
+
+    // A lock left by a copy that crashed (its process is gone) is taken over.
+    const QString crashed = dir.filePath(QStringLiteral("crashed.lock"));
+    {
+        QFile f(crashed);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("999999\nvelmaro42\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    SingleInstanceGuard afterCrash(crashed);
+    EXPECT_TRUE(afterCrash.tryAcquire());
+}
+
+TEST(Menus, RouteToPagesAndSynchronise)
+{
+    SharedState state;
+    state.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
+    ScriptedDialogService dialogs;
+    MainWindow window(state, dialogs);
+    window.show();
+    window.showStandardView();
+    const auto &m = window.menus();
+    auto *tabs1 = window.controls().选择夹1;
+    auto *tabs2 = window.controls().选择夹2;
+
+    struct Route {
+        QAction *entry;
+        int page1, page2;
+    };
+    const Route routes[] = {{m.接收, 0, 0}, {m.波形显示, 2, 0}, {m.查询故障码, 3, 1}, {m.加油记录, 4, 2},
+                            {m.接收, 0, 0}, {m.打开, 1, 0}};
+    for (const auto &r : routes) {
+        window.controls().组合框_故障码->setCurrentIndex(1);
+        r.entry->trigger();
+        EXPECT_EQ(tabs1->currentIndex(), r.page1) << r.entry->text().toStdString();
+        EXPECT_EQ(tabs2->currentIndex(), r.page2) << r.entry->text().toStdString();
+        EXPECT_EQ(window.controls().组合框_故障码->currentIndex(), r.page1 == 3 ? 0 : 1);
+    }
+
+    // A user's click on a command tab synchronises too; result tabs do not.
+    tabs1->setCurrentIndex(3);
+    EXPECT_EQ(tabs2->currentIndex(), 1);
+    tabs2->setCurrentIndex(3);
+    EXPECT_EQ(tabs1->currentIndex(), 3);
+    QTest::mouseClick(window.controls().按钮_列表统计, Qt::LeftButton);
+    EXPECT_EQ(tabs2->currentIndex(), 3);
+
+    int loads = 0;
+    window.setRefuelLogLoader([&] { ++loads; });
+    m.加油记录->trigger();
+    m.加油记录->trigger();
+    EXPECT_EQ(loads, 2);  // an empty log is asked for at every visit
+    state.refuelRecordCount = 3;
+    m.加油记录->trigger();
+    EXPECT_EQ(loads, 2);
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F4);
+    EXPECT_FALSE(state.standardViewActive);
+    QTest::keyClick(&window, Qt::Key_F3);
+    EXPECT_TRUE(state.standardViewActive);
+}
+
+}  // namespace
