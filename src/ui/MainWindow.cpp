@@ -1,6 +1,10 @@
 #include "ui/MainWindow.h"
 
 #include "acquisition/SerialReception.h"
+#include "faults/FaultLookup.h"
+#include "recording/HistoryReplay.h"
+#include "recording/RecordingSave.h"
+#include "recording/WaveCompareWindow.h"
 #include "app/SharedState.h"
 #include "components/DialogService.h"
 #include "components/SoundPlayer.h"
@@ -45,6 +49,11 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
     m_serialPort = new QSerialPort(this);
     m_serialPort->setObjectName(QStringLiteral("串口_接收"));
     m_sound = new SoundPlayer(this);
+    m_faults = new FaultLookup(state, dialogs, *m_sound, m_c.编辑框_查询故障代码, m_c.组合框_故障码,
+                               m_c.表格_故障码, [this] { endProgram(); }, this);
+    m_replay = new HistoryReplay(state, m_c, *m_statusBar, *m_live, dialogs, m_dataFileDialog, this);
+    m_save = std::make_unique<RecordingSave>(state, *m_live, dialogs, *m_serialPort, *m_c.按钮_保存数据,
+                                             m_dataFileDialog);
     m_reception = new SerialReception(state, m_c, *m_statusBar, *m_live, dialogs, *m_serialPort, this);
 
     m_hintTimer.setSingleShot(true);
@@ -77,6 +86,12 @@ void MainWindow::connectControls()
     connect(m_c.按钮_串口, &QPushButton::clicked, m_reception, &SerialReception::toggleReception);
     connect(m_c.超级按钮_仪表启动, &QToolButton::clicked, m_reception,
             &SerialReception::toggleReception);
+    connect(m_c.按钮_保存数据, &QPushButton::clicked, this, [this] { m_save->saveRecording(); });
+    connect(m_c.按钮_读取数据, &QPushButton::clicked, m_replay, &HistoryReplay::replayHistoryFile);
+    connect(m_c.按钮_故障码查询, &QPushButton::clicked, m_faults, &FaultLookup::lookUpFaultCode);
+    connect(m_live, &LiveDisplay::faultCodeFieldChanged, m_faults, &FaultLookup::faultCodeArrived);
+    connect(m_c.按钮_波形对比, &QPushButton::clicked, this, [this] { openCompareWindow(m_state, this); });
+    connect(m_c.按钮_停止读取, &QPushButton::clicked, m_replay, &HistoryReplay::stopReplay);
     connect(m_c.超级按钮_仪表切换, &QToolButton::clicked, this, &MainWindow::showStandardView);
     connect(m_c.超级按钮_仪表退出, &QToolButton::clicked, this, &MainWindow::endProgram);
     connect(m_c.选择夹1, &QTabWidget::currentChanged, this, &MainWindow::synchronise);

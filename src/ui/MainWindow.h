@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/DialogService.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindowControls.h"
 
@@ -7,9 +8,13 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class DialogService;
 class LiveDisplay;
+class FaultLookup;
+class HistoryReplay;
+class RecordingSave;
 class SerialReception;
 class SoundPlayer;
 class QSerialPort;
@@ -51,6 +56,9 @@ public:
     LiveDisplay &liveDisplay() { return *m_live; }
     SerialReception &reception() { return *m_reception; }
     SoundPlayer &sound() { return *m_sound; }
+    HistoryReplay &replay() { return *m_replay; }
+    FaultLookup &faultLookup() { return *m_faults; }
+    RecordingSave &recordingSave() { return *m_save; }
     const MainWindowControls &controls() const { return m_c; }
     const MainMenus &menus() const { return m_menus; }
     StatusBar *statusBar1() const { return m_statusBar; }
@@ -74,7 +82,15 @@ private:
     QSerialPort *m_serialPort = nullptr;  // 串口_接收
     LiveDisplay *m_live = nullptr;
     SerialReception *m_reception = nullptr;
-    SoundPlayer *m_sound = nullptr;  // media.wav: settings and the fault-code alert
+    SoundPlayer *m_sound = nullptr;
+    HistoryReplay *m_replay = nullptr;
+    FaultLookup *m_faults = nullptr;
+    std::unique_ptr<RecordingSave> m_save;
+    /// The data-file dialog (save, replay and statistics list share it and
+    /// keep what it last held).
+    FileDialogRequest m_dataFileDialog{FileDialogMode::Open, QStringLiteral("请选择数据文件："),
+                                       QStringLiteral("数据文件(*.txt)|*.txt|数据文件(*.dat)|*.dat"),
+                                       QString(), QString(), QStringLiteral("txt")};  // media.wav: settings and the fault-code alert
     QTimer m_hintTimer;
     std::function<void()> m_loadRefuelLog;
 };

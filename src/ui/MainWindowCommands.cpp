@@ -3,6 +3,9 @@
 #include "app/SharedState.h"
 #include "help/AboutWindow.h"
 #include "help/Help.h"
+#include "recording/HistoryReplay.h"
+#include "recording/WaveCompareWindow.h"
+#include "recording/RecordingSave.h"
 #include "settings/SettingsWindow.h"
 #include "ui/MainWindow.h"
 
@@ -18,13 +21,19 @@ void MainWindow::connectMenus()
         connect(entry, &QAction::triggered, this,
                 [this, commandPage] { selectCommandPage(commandPage, true); });
     };
-    connect(m_menus.打开, &QAction::triggered, this,
-            [this] { selectCommandPage(kCommandDataPage, false); });
+    connect(m_menus.打开, &QAction::triggered, this, [this] {
+        selectCommandPage(kCommandDataPage, false);
+        m_replay->replayHistoryFile();
+    });
+    connect(m_menus.保存, &QAction::triggered, this, [this] { m_save->saveRecording(); });
     connect(m_menus.退出, &QAction::triggered, this, &MainWindow::endProgram);
     connect(m_menus.标准界面, &QAction::triggered, this, &MainWindow::showStandardView);
     connect(m_menus.仪表界面, &QAction::triggered, this, &MainWindow::showInstrumentView);
     page(m_menus.接收, kCommandSerialPage);
-    page(m_menus.波形对比, kCommandDataPage);
+    connect(m_menus.波形对比, &QAction::triggered, this, [this] {
+        selectCommandPage(kCommandDataPage, true);
+        openCompareWindow(m_state, this);
+    });
     page(m_menus.波形显示, kCommandCurvesPage);
     page(m_menus.查询故障码, kCommandFaultPage);
     page(m_menus.加油记录, kCommandRefuelPage);
@@ -35,7 +44,7 @@ void MainWindow::connectMenus()
     connect(m_menus.关于, &QAction::triggered, this, [this] { openAboutWindow(this); });
 
     // Work that comes with its own subsystem stays disabled until it is there.
-    for (QAction *later : {m_menus.保存, m_menus.导出文本格式, m_menus.导出Excel格式, m_menus.载入数据,
+    for (QAction *later : {m_menus.导出文本格式, m_menus.导出Excel格式, m_menus.载入数据,
                            m_menus.导出数据Excel格式})
         later->setEnabled(false);
 }

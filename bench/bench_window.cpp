@@ -1,0 +1,170 @@
+// The main window under load, on the offscreen platform:
+//  - publishing one reading (fields, curves and the chart's repaint) when
+//    the chart already holds a day of points;
+//  - replaying a day-long recording (372,000 lines) through the real window:
+//    lines per second, the longest gap between two event-loop turns, and the
+//    process's peak memory; then saving that recording.
+#include "acquisition/FrameAssembler.h"
+#include "acquisition/FrameText.h"
+#include "app/SharedState.h"
+#include "components/plot/PlotChart.h"
+#include "recording/HistoryReplay.h"
+#include "recording/RecordingSave.h"
+#include "support/ScriptedDialogService.h"
+#include "ui/LiveDisplay.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kDayLines = 372000;
+constexpr double kFramePeriod = 28 * 10 / 1200.0;
+
+double heapMegabytes()
+{
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+double peakRssMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+std::string exampleFrameBytes()
+{
+    const std::string_view text = "FFFE0000307003700BB804B0019002EE5004D203E803200E050000FD";
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); i += 2)
+        bytes.push_back(static_cast<char>(hexDigitValue(text[i]) * 16 + hexDigitValue(text[i + 1])));
+    return bytes;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    SharedState state;
+    ScriptedDialogService dialogs;
+    std::unique_ptr<MainWindow> window;
+
+    Fixture()
+    {
+        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"), dir.filePath(QStringLiteral("ini.cfg")));
+        state.programFolder = dir.path();
+        window = std::make_unique<MainWindow>(state, dialogs);
+        window->show();
+        window->showStandardView();
+        QCoreApplication::processEvents();
+    }
+};
+
+void BM_ReplayADay(benchmark::State &bs)
+{
+    QTemporaryDir dir;
+    const QString day = dir.filePath(QStringLiteral("day.DAT"));
+    QProcess::execute(QStringLiteral(TRIPSIM_PATH),
+                      {"--file", day, "--text", "--frames", QString::number(kDayLines), "--seed", "3",
+                       "--start", "06:00"});
+    for (auto _ : bs) {
+        Fixture f;
+        f.dialogs.fileAnswers.push_back(day);
+        // A zero-interval timer fires once per event-loop turn: the longest
+        // interval between two firings is the longest the window was deaf.
+        QElapsedTimer sinceTurn;
+        double longestGapMs = 0;
+        QTimer turn;
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            longestGapMs = std::max(longestGapMs, sinceTurn.nsecsElapsed() / 1e6);
+            sinceTurn.restart();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        f.window->replay().replayHistoryFile();
+        sinceTurn.start();
+        turn.start(0);
+        while (f.window->replay().isRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        turn.stop();
+        const qsizetype lines = f.window->liveDisplay().receiveText().lineCount();
+
+        f.dialogs.fileAnswers.push_back(f.dir.filePath(QStringLiteral("saved.DAT")));
+        QElapsedTimer saveClock;
+        saveClock.start();
+        f.window->recordingSave().saveRecording();
+        const double saveSeconds = saveClock.nsecsElapsed() / 1e9;
+
+        bs.SetIterationTime(seconds);
+        bs.counters["lines"] = static_cast<double>(lines);
+        bs.counters["lines_per_s"] = lines / seconds;
+        bs.counters["replay_s"] = seconds;
+        bs.counters["goal_replay_s"] = 3;
+        bs.counters["longest_gap_ms"] = longestGapMs;
+        bs.counters["goal_gap_ms"] = 50;
+        bs.counters["peak_MB"] = peakRssMegabytes();
+        bs.counters["goal_peak_MB"] = 250;
+        bs.counters["save_s"] = saveSeconds;
+        bs.counters["goal_save_s"] = 1;
+    }
+}
+BENCHMARK(BM_ReplayADay)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+
+void BM_PublishWithADayOnTheChart(benchmark::State &bs)
+{
+    Fixture f;
+    const double before = heapMegabytes();
+    const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    for (int i = 0; i < kDayLines; ++i) {
+        const double t = now - (kDayLines - i) * kFramePeriod;
+        const double phase = i * 0.01;
+        PlotChart::appendPoint(f.state.mainPlotChannels[0], t, 60 + 50 * std::sin(phase));
+        PlotChart::appendPoint(f.state.mainPlotChannels[1], t, 2500 + 1500 * std::sin(phase));
+        PlotChart::appendPoint(f.state.mainPlotChannels[2], t, 4 + 2 * std::sin(phase));
+        PlotChart::appendPoint(f.state.mainPlotChannels[3], t, 8 + 6 * std::sin(phase));
+    }
+    const double curvesMb = heapMegabytes() - before;
+    PlotChart *chart = f.window->controls().iPlotX1;
+    chart->replotNow();
+
+    const std::string frame = exampleFrameBytes();
+    std::vector<double> ms;
+    for (auto _ : bs) {
+        QElapsedTimer t;
+        t.start();
+        handleReceivedBytes(f.state, f.window->liveDisplay(), frame.data(), frame.size());
+        f.window->liveDisplay().flush();
+        chart->replotNow();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    bs.counters["median_ms"] = ms[ms.size() / 2];
+    bs.counters["goal_median_ms"] = 3;
+    bs.counters["curves_MB"] = curvesMb;
+    bs.counters["goal_curves_MB"] = 60;
+}
+BENCHMARK(BM_PublishWithADayOnTheChart)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

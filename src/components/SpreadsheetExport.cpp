@@ -1,0 +1,187 @@
+#include "components/SpreadsheetExport.h"
+
+#include "common/NumberText.h"
+#include "components/DialogService.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+namespace {
+
+// Title formatting: row height in points, column width in characters, font.
+constexpr double kTitleRowHeight = 40;
+constexpr double kColumnWidth = 10;
+constexpr double kTitleFontSize = 30;
+constexpr lxw_color_t kTitleColour = 0x2973A4;  // RGB(41, 115, 164)
+
+// Milliseconds of writing between two runs of pending events.
+constexpr qint64 kSliceMilliseconds = 10;
+
+// Longest text a cell holds, in characters; longer texts are cut.
+constexpr qsizetype kCellTextLimit = 32767;
+
+static_assert(kSpreadsheetRowLimit == LXW_ROW_MAX);
+
+QByteArray cellBytes(const QString &text)
+{
+    if (text.size() <= kCellTextLimit) return text.toUtf8();
+    // Cut at a character, not inside a surrogate pair.
+    qsizetype cut = kCellTextLimit;
+    if (text.at(cut - 1).isHighSurrogate()) --cut;
+    return text.left(cut).toUtf8();
+}
+
+// True when @p text is exactly how the program shows the number it holds,
+// so the cell can carry the number without changing what it shows.
+bool isPlainNumber(const QString &text, double &value)
+{
+    if (text.isEmpty() || text.size() > 24) return false;
+    const QChar first = text.front();
+    if (!first.isDigit() && first != QLatin1Char('-')) return false;
+    bool ok = false;
+    value = text.toDouble(&ok);
+    return ok && numberText(value) == text;
+}
+
+lxw_format *titleFormat(lxw_workbook *workbook, bool extraStyle)
+{
+    lxw_format *format = workbook_add_format(workbook);
+    format_set_bold(format);
+    format_set_font_color(format, kTitleColour);
+    format_set_font_size(format, kTitleFontSize);
+    format_set_italic(format);
+    format_set_align(format, LXW_ALIGN_CENTER);
+    format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+    if (extraStyle) format_set_underline(format, LXW_UNDERLINE_SINGLE);
+    return format;
+}
+
+// A new sheet k with its title row and headings.
+lxw_worksheet *addSheet(lxw_workbook *workbook, int k, const SpreadsheetExportRequest &request,
+                        int columns, lxw_format *title)
+{
+    const QByteArray name = QStringLiteral("表格%1").arg(k).toUtf8();
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, name.constData());
+    if (!sheet) return nullptr;
+    const auto lastColumn = lxw_col_t(columns - 1);
+    worksheet_set_row(sheet, 0, kTitleRowHeight, nullptr);
+    worksheet_set_column(sheet, 0, lastColumn, kColumnWidth, nullptr);
+    const QByteArray titleText = cellBytes(request.title);
+    if (columns > 1)
+        worksheet_merge_range(sheet, 0, 0, 0, lastColumn, titleText.constData(), title);
+    else
+        worksheet_write_string(sheet, 0, 0, titleText.constData(), title);
+    for (int c = 0; c < columns && c < request.headings.size(); ++c)
+        worksheet_write_string(sheet, 1, lxw_col_t(c), cellBytes(request.headings.at(c)).constData(),
+                               nullptr);
+    return sheet;
+}
+
+}  // namespace
+
+int spreadsheetColumnCount(const SpreadsheetExportRequest &request)
+{
+    const int count = request.lastColumn.unicode() - u'A' + 1;
+    return std::clamp(count, 1, 26);
+}
+
+SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
+                                        const QString &path)
+{
+    SpreadsheetWriteResult result;
+    const int columns = spreadsheetColumnCount(request);
+    const qsizetype rowsPerSheet = std::max<qsizetype>(1, request.sheetRowLimit - 2);
+    const qsizetype rowCount = std::max<qsizetype>(0, request.rowCount);
+    const int sheetCount = int(std::max<qsizetype>(1, (rowCount + rowsPerSheet - 1) / rowsPerSheet));
+
+    // Constant memory: each row goes to a temporary file as soon as the next
+    // begins, so a table of a million rows does not have to fit in memory.
+    // Rows are therefore written strictly in order, sheet after sheet.
+    const QByteArray nativePath = QDir::toNativeSeparators(path).toLocal8Bit();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *workbook = workbook_new_opt(nativePath.constData(), &options);
+    if (!workbook) return result;
+
+    const QByteArray caption = request.caption.toUtf8();
+    lxw_doc_properties properties{};
+    properties.title = const_cast<char *>(caption.constData());
+    workbook_set_properties(workbook, &properties);
+
+    lxw_format *title = titleFormat(workbook, request.extraTitleStyle);
+    bool ok = true;
+    QElapsedTimer slice;
+    slice.start();
+    qsizetype row = 0;
+    for (int k = 1; k <= sheetCount && ok; ++k) {
+        lxw_worksheet *sheet = addSheet(workbook, k, request, columns, title);
+        if (!sheet) {
+            ok = false;
+            break;
+        }
+        const qsizetype end = std::min(rowCount, row + rowsPerSheet);
+        for (lxw_row_t sheetRow = 2; row < end; ++row, ++sheetRow) {
+            for (int c = 0; c < columns; ++c) {
+                const QString text = request.cellText ? request.cellText(row, c) : QString();
+                if (text.isEmpty()) continue;
+                double number = 0;
+                if (isPlainNumber(text, number))
+                    worksheet_write_number(sheet, sheetRow, lxw_col_t(c), number, nullptr);
+                else
+                    worksheet_write_string(sheet, sheetRow, lxw_col_t(c),
+                                           cellBytes(text).constData(), nullptr);
+            }
+            if (request.letEventsRun && slice.elapsed() >= kSliceMilliseconds) {
+                if (request.betweenSlices)
+                    request.betweenSlices();
+                else
+                    QCoreApplication::processEvents();
+                slice.restart();
+            }
+        }
+    }
+    if (!ok) {
+        // Closing writes the file; a failed workbook must not replace one.
+        workbook_close(workbook);
+        QFile::remove(path);
+        return result;
+    }
+    result.written = workbook_close(workbook) == LXW_NO_ERROR;
+    result.sheetCount = result.written ? sheetCount : 0;
+    return result;
+}
+
+SpreadsheetWriteResult exportToSpreadsheet(const SpreadsheetExportRequest &request,
+                                           const QString &path, DialogService &dialogs,
+                                           const std::function<bool(const QString &)> &openDocument)
+{
+    const SpreadsheetWriteResult result = writeSpreadsheet(request, path);
+    if (!result.written) {
+        dialogs.showMessage({QStringLiteral("Excel 程序创建失败！可能没有安装Excel2000"), QString(),
+                             MessageButtons::Ok, MessageIcon::None});
+        return result;
+    }
+    // Where no spreadsheet program opens the workbook, the user is told where
+    // it was kept.
+    QString text = QStringLiteral("导出Excel成功！");
+    if (!openDocument || !openDocument(path))
+        text += QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(path);
+    dialogs.showMessage({text, QStringLiteral("OK"), MessageButtons::Ok, MessageIcon::Information});
+    return result;
+}
+
+std::function<QString(qsizetype, int)> modelCellText(const QAbstractItemModel &model,
+                                                     int firstColumn)
+{
+    return [&model, firstColumn](qsizetype row, int column) {
+        const QModelIndex index = model.index(int(row), firstColumn + column);
+        return index.isValid() ? model.data(index, Qt::DisplayRole).toString() : QString();
+    };
+}

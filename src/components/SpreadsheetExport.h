@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DialogService;
+class QAbstractItemModel;
+
+// Exports a table into a new spreadsheet workbook (.xlsx, written with
+// libxlsxwriter) that the system's spreadsheet program then opens. Used by
+// the refuelling log and the statistics list.
+//
+// Layout of every sheet: row 1 holds the title, merged over columns A to the
+// last column; row 2 the headings; the data rows follow from row 3. Sheets
+// are named 表格1, 表格2, … A table longer than one sheet continues on the
+// next sheet, which repeats the title and the headings.
+
+/// Rows of one worksheet (the spreadsheet format's limit).
+inline constexpr qsizetype kSpreadsheetRowLimit = 1048576;
+
+struct SpreadsheetExportRequest {
+    /// Caption of the export, kept as the workbook's title property.
+    QString caption;
+    /// Columns run from A to this letter (A-Z).
+    QChar lastColumn = QLatin1Char('A');
+    QString title;
+    /// One heading per column, A2 onwards.
+    QStringList headings;
+    /// Text of data row @p row (from 0) in column @p column (0 = A). Read when
+    /// the row is written, so a list that changes meanwhile gives its latest
+    /// texts. A text in the program's plain number form is written as a
+    /// number, every other text as it stands.
+    std::function<QString(qsizetype row, int column)> cellText;
+    qsizetype rowCount = 0;
+
+    /// The title is underlined as well (the statistics list's title).
+    bool extraTitleStyle = false;
+    /// Lets pending events run every few milliseconds while the rows are
+    /// written, so a long export keeps the window responsive.
+    bool letEventsRun = false;
+    /// What runs between slices when letEventsRun is set; empty: process the
+    /// pending events of the current thread.
+    std::function<void()> betweenSlices;
+
+    /// Rows per sheet, title and headings included; only tests lower it.
+    qsizetype sheetRowLimit = kSpreadsheetRowLimit;
+};
+
+struct SpreadsheetWriteResult {
+    bool written = false;
+    int sheetCount = 0;  ///< sheets the table needed (at least 1)
+};
+
+/// Column count of @p request: lastColumn - 'A' + 1.
+int spreadsheetColumnCount(const SpreadsheetExportRequest &request);
+
+/// Writes the workbook of @p request to @p path (replaced if it exists).
+SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
+                                        const QString &path);
+
+/// The whole export: writes the workbook to @p path, opens it with
+/// @p openDocument (the system's spreadsheet program) and shows
+/// "导出Excel成功！". The file is kept either way; when it could not be opened
+/// the message adds its path. When the workbook cannot be written, shows
+/// "Excel 程序创建失败！可能没有安装Excel2000" instead.
+SpreadsheetWriteResult exportToSpreadsheet(const SpreadsheetExportRequest &request,
+                                           const QString &path, DialogService &dialogs,
+                                           const std::function<bool(const QString &)> &openDocument);
+
+/// A cell source over the display texts of @p model, whose column
+/// @p firstColumn goes to column A. Rows or columns outside the model read
+/// as empty texts. The model must outlive the export.
+std::function<QString(qsizetype, int)> modelCellText(const QAbstractItemModel &model,
+                                                     int firstColumn);

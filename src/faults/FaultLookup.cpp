@@ -1,0 +1,123 @@
+#include "faults/FaultLookup.h"
+
+#include "app/SharedState.h"
+#include "components/Database.h"
+#include "components/DialogService.h"
+#include "components/SoundPlayer.h"
+#include "faults/ObdDatabase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+const QString kCodeColumn = QStringLiteral("故障代码");
+const QString kMeaningColumn = QStringLiteral("故障含义");
+
+/// Shows the wait cursor for the lifetime of the guard.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+/// True when @p text is the decimal text of its own integer value: all
+/// digits and no leading zero.
+bool isPlainNumber(const QString &text) {
+    for (QChar c : text) {
+        if (!isAsciiDigit(c)) return false;
+    }
+    return !text.isEmpty() && (text.size() == 1 || text.front() != u'0');
+}
+
+}  // namespace
+
+FaultLookup::FaultLookup(SharedState &state, DialogService &dialogs, SoundPlayer &sound,
+                         QLineEdit *queryBox, QComboBox *tableChoice, QTableView *grid,
+                         std::function<void()> endProgram, QObject *parent)
+    : QObject(parent),
+      m_state(state),
+      m_dialogs(dialogs),
+      m_sound(sound),
+      m_queryBox(queryBox),
+      m_tableChoice(tableChoice),
+      m_grid(grid),
+      m_endProgram(std::move(endProgram)),
+      m_model(new QStandardItemModel(0, 2, this)) {
+    // Before the first lookup the grid shows the two headers and no rows.
+    m_model->setHorizontalHeaderLabels({kCodeColumn, kMeaningColumn});
+    m_grid->setModel(m_model);
+    m_grid->setColumnWidth(0, 90);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_queryBox->installEventFilter(this);
+}
+
+void FaultLookup::lookUpFaultCode() {
+    const QString folder = m_state.programFolder;
+    Database db;
+    if (!db.openMdb(databasePath(folder), databasePassword(folder))) {
+        const MessageAnswer answer = m_dialogs.showMessage(
+            {QStringLiteral("OBD数据库已损坏！\r\n\r\n按取消键退出本系统"),
+             QStringLiteral("提示信息！"), MessageButtons::OkCancel, MessageIcon::Exclamation});
+        if (answer == MessageAnswer::Cancel) {
+            if (m_endProgram) m_endProgram();
+            return;
+        }
+        // OK: go on; without a database the grid keeps what it shows.
+    }
+
+    WaitCursor wait;
+    const QString text = m_queryBox->text();
+    // The table name is spliced into the statement, so it is taken only from
+    // the known tables; the query text is always a bound parameter.
+    const QString table = m_tableChoice->currentText();
+    if (!db.isOpen() || !faultCodeTableNames().contains(table)) return;
+
+    QString select = QStringLiteral("SELECT DISTINCT 故障代码, 故障含义 FROM \"%1\"").arg(table);
+    QVariantList parameters;
+    if (!text.isEmpty()) {
+        select += QStringLiteral(" WHERE 故障代码 LIKE ?");
+        parameters.append(u'%' + text + u'%');
+    }
+    const int set = db.query(select, parameters);
+    if (set < 0) return;
+
+    m_model->removeRows(0, m_model->rowCount());
+    for (db.moveFirst(set); !db.isPastLast(set); db.moveNext(set)) {
+        auto *code = new QStandardItem(db.readField(set, kCodeColumn).toString());
+        auto *meaning = new QStandardItem(db.readField(set, kMeaningColumn).toString());
+        code->setEditable(false);
+        meaning->setEditable(false);
+        m_model->appendRow({code, meaning});
+    }
+    db.close();
+}
+
+void FaultLookup::faultCodeArrived(const QString &code) {
+    if (code.isEmpty() || code == QStringLiteral("0000")) return;
+    if (!isAsciiDigit(code.front())) return;
+    if (isPlainNumber(code)) m_queryBox->setText(code);
+    if (m_state.faultSoundEnabled)
+        m_sound.play(m_state.programFolder + QStringLiteral("/media.wav"));
+}
+
+bool FaultLookup::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_queryBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lookUpFaultCode();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class DialogService;
+class QComboBox;
+class QLineEdit;
+class QStandardItemModel;
+class QTableView;
+class SoundPlayer;
+struct SharedState;
+
+/// The fault-code page of the main window: looks a code up in the fault-code
+/// table chosen in the combo box and lists the matching distinct pairs of
+/// code and meaning in the grid, and takes the fault codes the trip computer
+/// reports (offering plain numeric ones for lookup, sounding the alert).
+///
+/// Enter in the query box runs the lookup. The grid's model is filled from
+/// the query result and keeps its rows after the database is closed.
+class FaultLookup : public QObject {
+    Q_OBJECT
+
+public:
+    /// @p endProgram is called when the user picks Cancel on the
+    /// damaged-database message; it must end the program.
+    FaultLookup(SharedState &state, DialogService &dialogs, SoundPlayer &sound, QLineEdit *queryBox,
+                QComboBox *tableChoice, QTableView *grid, std::function<void()> endProgram,
+                QObject *parent = nullptr);
+
+    /// Lists the codes of the chosen table that contain the query text
+    /// (all codes when it is empty).
+    void lookUpFaultCode();
+
+    /// The arrival rule for a new text of the fault-code field: nothing for
+    /// an empty text, "0000" or a text not starting with a digit; otherwise a
+    /// plain number (all digits, no leading zero) is copied into the query
+    /// box, and media.wav is played when the fault sound is on.
+    void faultCodeArrived(const QString &code);
+
+    QStandardItemModel *model() const { return m_model; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    SharedState &m_state;
+    DialogService &m_dialogs;
+    SoundPlayer &m_sound;
+    QLineEdit *m_queryBox;
+    QComboBox *m_tableChoice;
+    QTableView *m_grid;
+    std::function<void()> m_endProgram;
+    QStandardItemModel *m_model;
+};

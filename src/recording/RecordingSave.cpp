@@ -1,0 +1,74 @@
+#include "recording/RecordingSave.h"
+
+#include "acquisition/ReceiveText.h"
+#include "app/SharedState.h"
+#include "components/DialogService.h"
+#include "components/plot/PlotChart.h"
+#include "recording/RecordingNames.h"
+#include "ui/LiveDisplay.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSerialPort>
+
+QString dataFolder(const QString &programFolder)
+{
+    const QString path = QDir(programFolder).filePath(QStringLiteral("DATA"));
+    QDir().mkpath(path);
+    return path;
+}
+
+RecordingSave::RecordingSave(SharedState &state, LiveDisplay &live, DialogService &dialogs,
+                             QSerialPort &port, QPushButton &saveButton,
+                             FileDialogRequest &dataFileDialog)
+    : m_state(state),
+      m_live(live),
+      m_dialogs(dialogs),
+      m_port(port),
+      m_saveButton(saveButton),
+      m_dataFileDialog(dataFileDialog)
+{
+}
+
+void RecordingSave::saveRecording()
+{
+    const ReceiveText &text = m_live.receiveText();
+    if (text.isEmpty()) {
+        m_dialogs.showMessage({QStringLiteral("对不起，没有接收到行车电脑数据！\r\n无法完成保存！"),
+                               QStringLiteral("友情提示"), MessageButtons::Ok, MessageIcon::Critical});
+        return;
+    }
+    // Ends a running reception; captions and status texts stay as they are.
+    m_port.close();
+
+    m_dataFileDialog.mode = FileDialogMode::Save;
+    m_dataFileDialog.title = QStringLiteral("请输入欲保存到的数据文件名：");
+    m_dataFileDialog.filter = QStringLiteral("数据文件(*.dat)|*.DAT|");
+    m_dataFileDialog.folder = dataFolder(m_state.programFolder);
+    m_dataFileDialog.fileName = QStringLiteral("行车数据") + nowText();
+    m_dataFileDialog.defaultSuffix = QStringLiteral("DAT");
+    const auto path = m_dialogs.chooseFile(m_dataFileDialog);
+    if (!path) return;
+
+    // Written whole or not at all: a failed save leaves any earlier file as
+    // it was, and nothing else is touched so the user can try again.
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.bytes()) != text.size() ||
+        !file.commit()) {
+        m_dialogs.showMessage({QStringLiteral("保存文件失败！"), QStringLiteral("错误"),
+                               MessageButtons::Ok, MessageIcon::Critical});
+        return;
+    }
+
+    // The curve folder is created when missing rather than losing the curves.
+    const QString curves = curveFolderPath(m_state.programFolder);
+    QDir().mkpath(curves);
+    for (int channel = 1; channel <= kCurveChannelCount; ++channel)
+        PlotChart::saveCurve(m_state.mainPlotChannels[channel - 1],
+                             curveFilePath(curves, nowText(), channel));
+
+    m_saveButton.setEnabled(false);
+    m_live.resetCurvesAndFields();
+    m_live.fetchChartHandles();
+}

@@ -1,0 +1,225 @@
+#include "recording/WaveCompareWindow.h"
+
+#include "app/SharedState.h"
+#include "components/plot/PlotChart.h"
+#include "recording/CompareLayout.h"
+#include "recording/RecordingNames.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QStyle>
+
+#include <algorithm>
+#include <array>
+#include <type_traits>
+
+namespace {
+
+constexpr int kDesignLeft = 50;
+constexpr int kDesignTop = 50;
+constexpr int kDesignWidth = 640;
+constexpr int kDesignHeight = 480;
+
+// Y axis slot (1-4) drawn with each channel: channel 1 (speed) against Y
+// axis 2, channel 2 (engine speed) against Y axis 1, as in the main chart.
+constexpr std::array<int, 5> kAxisOfChannel = {0, 2, 1, 3, 4};
+
+const QString kChart1Title = QStringLiteral("波形图(一)");
+const QString kChart2Title = QStringLiteral("波形图(二)");
+// Full-width colon and two blanks between the title and the recording.
+const QString kTitleSeparator = QStringLiteral(u"：  ");
+
+template <typename T>
+T *make(QWidget *parent, const char16_t *name, QRect rect, const QString &text = {}) {
+    auto *w = new T(parent);
+    w->setObjectName(QString::fromUtf16(name));
+    w->setGeometry(rect);
+    if constexpr (std::is_same_v<T, QGroupBox>)
+        w->setTitle(text);
+    else if constexpr (!std::is_same_v<T, QComboBox>)
+        w->setText(text);
+    return w;
+}
+
+PlotChart *makeChart(QWidget *parent, const char *name, QRect rect) {
+    auto *chart = new PlotChart(parent);
+    chart->setObjectName(QLatin1String(name));
+    chart->setGeometry(rect);
+    return chart;
+}
+
+// A chart title drawn over the chart, on the row of the chart's toolbar: it
+// takes no clicks, so the chart below keeps its dragging and zooming.
+QLabel *makeTitleLabel(QWidget *parent, const char16_t *name, QRect rect, const QString &text) {
+    QLabel *label = make<QLabel>(parent, name, rect, text);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+// A title label never narrower than its text, so that a long recording name
+// shows whole where the window leaves room for it.
+void placeTitleLabel(QLabel *label, QRect rect) {
+    rect.setWidth(std::max(rect.width(), label->sizeHint().width()));
+    label->setGeometry(rect);
+}
+
+// Wait cursor for the life of a scope.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+}  // namespace
+
+WaveCompareWindow::WaveCompareWindow(SharedState &state, QWidget *parent)
+    : QDialog(parent), m_state(state) {
+    setObjectName(QStringLiteral("WaveCompareWindow"));
+    setWindowTitle(QStringLiteral("行车电脑数据波形对比窗口"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setModal(true);
+    buildControls();
+    setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
+    layOutCompareWindow(width(), height());
+
+    connect(单选框1, &QRadioButton::clicked, this, [this] {
+        if (单选框1->isChecked()) bindComparePlot(iPlotX1);
+    });
+    connect(单选框2, &QRadioButton::clicked, this, [this] {
+        if (单选框2->isChecked()) bindComparePlot(iPlotX2);
+    });
+    connect(组合框1, &QComboBox::activated, this, &WaveCompareWindow::loadRecordingIntoChart);
+    const std::array<QCheckBox *, 4> boxes = {选择框_车速, 选择框_转速, 选择框_喷油脉宽,
+                                              选择框_瞬时油耗};
+    for (int c = 1; c <= 4; ++c)
+        connect(boxes[c - 1], &QCheckBox::clicked, this,
+                [this, c](bool checked) { showCompareChannel(c, checked); });
+
+    if (单选框1->isChecked()) bindComparePlot(iPlotX1);
+    fillRecordingList();
+}
+
+void WaveCompareWindow::buildControls() {
+    分组框1 =
+        make<QGroupBox>(this, u"分组框1", QRect(14, 6, 296, 72), QStringLiteral("波形图选择"));
+    单选框1 = make<QRadioButton>(分组框1, u"单选框1", QRect(16, 16, 106, 24),
+                                 QStringLiteral("波形图（一）"));
+    单选框2 = make<QRadioButton>(分组框1, u"单选框2", QRect(16, 40, 106, 24),
+                                 QStringLiteral("波形图（二）"));
+    单选框1->setChecked(true);
+    组合框1 = make<QComboBox>(分组框1, u"组合框1", QRect(120, 24, 160, 20));
+    // The box shows the start of a long name; the tip shows all of it.
+    connect(组合框1, &QComboBox::currentTextChanged, 组合框1, &QWidget::setToolTip);
+
+    分组框2 = make<QGroupBox>(this, u"分组框2", QRect(329, 6, 296, 72),
+                              QStringLiteral("单项波形显示选择"));
+    选择框_车速 =
+        make<QCheckBox>(分组框2, u"选择框_车速", QRect(14, 31, 48, 24), QStringLiteral("车速"));
+    选择框_转速 =
+        make<QCheckBox>(分组框2, u"选择框_转速", QRect(74, 31, 48, 24), QStringLiteral("转速"));
+    选择框_喷油脉宽 = make<QCheckBox>(分组框2, u"选择框_喷油脉宽", QRect(134, 31, 75, 24),
+                                      QStringLiteral("喷油脉宽"));
+    选择框_瞬时油耗 = make<QCheckBox>(分组框2, u"选择框_瞬时油耗", QRect(222, 31, 69, 24),
+                                      QStringLiteral("瞬时油耗"));
+    for (QCheckBox *box : {选择框_车速, 选择框_转速, 选择框_喷油脉宽, 选择框_瞬时油耗})
+        box->setChecked(true);
+
+    iPlotX1 = makeChart(this, "iPlotX1", QRect(0, 85, 634, 182));
+    iPlotX2 = makeChart(this, "iPlotX2", QRect(0, 268, 634, 182));
+    // Created after the charts, so they stand on top of them.
+    标签_波形图一 = makeTitleLabel(this, u"标签_波形图一", QRect(384, 92, 240, 24), kChart1Title);
+    标签_波形图二 = makeTitleLabel(this, u"标签_波形图二", QRect(384, 275, 240, 24), kChart2Title);
+}
+
+PlotChart *WaveCompareWindow::currentChart() const {
+    return 单选框1->isChecked() ? iPlotX1 : iPlotX2;
+}
+
+void WaveCompareWindow::bindComparePlot(PlotChart *chart) {
+    for (int k = 0; k < 4; ++k) m_state.comparePlotAxes[k] = chart->valueAxis(k);
+    m_state.comparePlotAxes[4] = chart->timeAxis(0);
+    for (int k = 0; k < 4; ++k) m_state.comparePlotChannels[k] = chart->channel(k);
+}
+
+void WaveCompareWindow::fillRecordingList() {
+    组合框1->clear();
+    const QString folder = curveFolderPath(m_state.programFolder);
+    QDir dir(folder);
+    // A missing curve folder is made here, so that the next save has a place
+    // for its curve files; the list is then empty.
+    if (!dir.exists() && !QDir().mkpath(folder)) return;
+
+    // Names in the case-blind alphabetical order a Windows folder listing
+    // gives, so the list reads the same on every system.
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (!names.isEmpty()) {
+        组合框1->addItem(QString());
+        组合框1->addItems(recordingStems(names));
+        组合框1->setCurrentIndex(0);
+        // The open list is as wide as its longest name.
+        int widest = 0;
+        for (int i = 0; i < 组合框1->count(); ++i)
+            widest =
+                std::max(widest, 组合框1->fontMetrics().horizontalAdvance(组合框1->itemText(i)));
+        组合框1->view()->setMinimumWidth(
+            widest + 2 * 组合框1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
+    // The search is over: no file is its current match any more.
+    m_state.curveFileName.clear();
+}
+
+void WaveCompareWindow::loadRecordingIntoChart() {
+    WaitCursor wait;
+    const QString recording = 组合框1->currentText();
+    const bool first = 单选框1->isChecked();
+    PlotChart *chart = first ? iPlotX1 : iPlotX2;
+    QLabel *label = first ? 标签_波形图一 : 标签_波形图二;
+    const QString &title = first ? kChart1Title : kChart2Title;
+
+    chart->clearCurves();
+    chart->loadChartSettings(QDir(m_state.programFolder).filePath(QStringLiteral("ini.cfg")));
+    bindComparePlot(chart);
+    label->setText(recording.isEmpty() ? title : title + kTitleSeparator + recording);
+    placeTitleLabel(label, label->geometry());
+
+    const QString folder = curveFolderPath(m_state.programFolder);
+    for (int c = 1; c <= 4; ++c)
+        PlotChart::loadCurve(m_state.comparePlotChannels[c - 1],
+                             curveFilePath(folder, recording, c), true);
+}
+
+void WaveCompareWindow::showCompareChannel(int channel, bool visible) {
+    if (channel < 1 || channel > 4) return;
+    PlotChart::showAxis(m_state.comparePlotAxes[kAxisOfChannel[channel] - 1], visible);
+    PlotChart::showChannel(m_state.comparePlotChannels[channel - 1], visible);
+}
+
+void WaveCompareWindow::layOutCompareWindow(int width, int height) {
+    const CompareLayout layout = compareLayout(width, height);
+    iPlotX1->setGeometry(layout.chart1);
+    iPlotX2->setGeometry(layout.chart2);
+    分组框1->setGeometry(layout.selectionGroup);
+    分组框2->setGeometry(layout.channelGroup);
+    placeTitleLabel(标签_波形图一, layout.chart1Label);
+    placeTitleLabel(标签_波形图二, layout.chart2Label);
+}
+
+void WaveCompareWindow::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    layOutCompareWindow(event->size().width(), event->size().height());
+}
+
+void openCompareWindow(SharedState &state, QWidget *parent) {
+    WaveCompareWindow window(state, parent);
+    window.exec();
+}

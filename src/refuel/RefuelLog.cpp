@@ -1,0 +1,217 @@
+#include "refuel/RefuelLog.h"
+
+#include "app/SharedState.h"
+#include "components/Database.h"
+#include "components/DialogService.h"
+#include "components/SpreadsheetExport.h"
+#include "recording/RecordingNames.h"
+#include "refuel/RefuelListModel.h"
+#include "refuel/RefuelWindow.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QUrl>
+
+namespace {
+
+const QString kQuestionTitle = QStringLiteral("提示信息！ ");  // trailing blank, as always
+
+}  // namespace
+
+RefuelLog::RefuelLog(SharedState &state, DialogService &dialogs,
+                     const RefuelLogControls &controls, QObject *parent)
+    : QObject(parent), m_state(state), m_dialogs(dialogs), m_c(controls)
+{
+    m_model = new RefuelListModel(this);
+    m_endProgram = [] { QCoreApplication::exit(0); };
+    m_openDocument = [](const QString &path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    m_runWindow = [](RefuelWindow &window) { window.exec(); };
+
+    // The list shows this log's model; the one it was built with goes.
+    QAbstractItemModel *oldModel = m_c.list->model();
+    QItemSelectionModel *oldSelection = m_c.list->selectionModel();
+    m_c.list->setModel(m_model);
+    delete oldSelection;
+    if (oldModel && oldModel->parent() == m_c.list) delete oldModel;
+    m_c.list->setColumnWidth(kRefuelId, 0);
+    m_c.list->header()->hideSection(kRefuelId);
+}
+
+RefuelLog::~RefuelLog() = default;
+
+void RefuelLog::connectControls()
+{
+    connect(m_c.addButton, &QPushButton::clicked, this, &RefuelLog::addRecord);
+    connect(m_c.changeButton, &QPushButton::clicked, this, &RefuelLog::changeSelectedRecord);
+    connect(m_c.deleteButton, &QPushButton::clicked, this, &RefuelLog::deleteSelectedRecord);
+    connect(m_c.list, &QTreeView::doubleClicked, this, &RefuelLog::changeSelectedRecord);
+}
+
+void RefuelLog::loadRefuelLog()
+{
+    m_model->clear();
+    m_state.refuelRecordCount = 0;
+
+    Database db;
+    if (!db.openMdb(databasePath(m_state.programFolder),
+                    databasePassword(m_state.programFolder)))
+        return;
+
+    std::vector<RefuelRow> rows;
+    // Equal dates keep the order in which the records were added.
+    const int set = db.query(QStringLiteral("select * from 加油记录 order by 日期, ID"));
+    if (set >= 0) {
+        static const char *const kColumns[kRefuelColumnCount] = {
+            "ID", "日期", "里程表", nullptr, "加油量", "单价", "总金额", "燃油类型", "备注"};
+        QString names[kRefuelColumnCount];
+        for (int c = 0; c < kRefuelColumnCount; ++c)
+            if (kColumns[c]) names[c] = QString::fromUtf8(kColumns[c]);
+        for (db.moveFirst(set); !db.isPastLast(set); db.moveNext(set)) {
+            RefuelRow row;
+            for (int c = 0; c < kRefuelColumnCount; ++c)
+                if (!names[c].isEmpty()) row[c] = refuelFieldText(db.readField(set, names[c]));
+            rows.push_back(std::move(row));
+        }
+    }
+    db.close();
+
+    deriveRefuelDistances(rows);
+    const RefuelStatistics statistics = computeRefuelStatistics(rows);
+    m_model->setRows(std::move(rows));
+    m_state.refuelRecordCount = m_model->rowCount();
+
+    m_c.totalDistance->setText(statistics.totalDistance);
+    m_c.totalFuel->setText(statistics.totalFuel);
+    m_c.totalCost->setText(statistics.totalCost);
+    m_c.averagePrice->setText(statistics.averagePrice);
+    m_c.averageConsumption->setText(statistics.averageConsumption);
+    m_c.averageCostPerKm->setText(statistics.averageCostPerKm);
+}
+
+int RefuelLog::selectedRow() const
+{
+    const QItemSelectionModel *selection = m_c.list->selectionModel();
+    if (!selection) return -1;
+    const QModelIndexList rows = selection->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void RefuelLog::endProgram()
+{
+    if (m_endProgram) m_endProgram();
+}
+
+void RefuelLog::deleteSelectedRecord()
+{
+    const int row = selectedRow();
+    if (row < 0) return;
+    const MessageAnswer sure = m_dialogs.showMessage(
+        {QStringLiteral("您确定删除本行记录吗？！\r\n\r\n点击“ 否 ”  返回！"), kQuestionTitle,
+         MessageButtons::YesNo, MessageIcon::Exclamation});
+    if (sure != MessageAnswer::Yes) return;
+
+    Database db;
+    if (db.openMdb(databasePath(m_state.programFolder),
+                   databasePassword(m_state.programFolder))) {
+        const QString id = m_model->cell(row, kRefuelId);
+        if (!db.execute(QStringLiteral("delete from 加油记录 where ID = ?"), {id.toLongLong()}))
+            m_dialogs.showMessage({QStringLiteral("删除失败！") + id, kQuestionTitle,
+                                   MessageButtons::Ok, MessageIcon::Critical});
+        db.close();
+    } else {
+        const MessageAnswer answer = m_dialogs.showMessage(
+            {QStringLiteral("数据库已损坏！\r\n\r\n按取消键退出本系统"), QStringLiteral("提示信息！"),
+             MessageButtons::OkCancel, MessageIcon::Exclamation});
+        if (answer == MessageAnswer::Cancel) {
+            endProgram();
+            return;
+        }
+    }
+    loadRefuelLog();
+}
+
+void RefuelLog::addRecord()
+{
+    m_c.addButton->setEnabled(false);
+    openWindow(RefuelEntryMode::Add, -1);
+}
+
+void RefuelLog::changeSelectedRecord()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        m_dialogs.showMessage({QStringLiteral("对不起，您没有选中需要修改的数据！"), QString(),
+                               MessageButtons::Ok, MessageIcon::Question});
+        return;
+    }
+    m_c.changeButton->setEnabled(false);
+    openWindow(RefuelEntryMode::Change, row);
+}
+
+void RefuelLog::openWindow(RefuelEntryMode mode, int row)
+{
+    {
+        RefuelWindow window(*this, mode, row, m_c.list->window());
+        m_runWindow(window);
+    }
+    m_c.addButton->setEnabled(true);
+    m_c.changeButton->setEnabled(true);
+}
+
+void RefuelLog::exportRefuelLogToText()
+{
+    if (m_state.refuelRecordCount <= 0) {
+        m_dialogs.showMessage({QStringLiteral("您还没有输入过记录哦！"), QStringLiteral("嘿嘿"),
+                               MessageButtons::Ok, MessageIcon::Information});
+        return;
+    }
+    const std::optional<QString> path = m_dialogs.chooseFile(
+        {FileDialogMode::Save, QStringLiteral("导出加油记录"), QStringLiteral("文本文件|*.txt"),
+         m_state.programFolder, nowText() + QStringLiteral(".txt"), QStringLiteral("txt")});
+    if (!path) return;
+
+    const QByteArray bytes = refuelTextFile(m_model->rows());
+    QFile file(*path);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                   && file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    written = written && file.error() == QFileDevice::NoError;
+    if (!written) {
+        m_dialogs.showMessage({QStringLiteral("导出文本失败！\r\n\r\n") + QDir::toNativeSeparators(*path),
+                               QStringLiteral("错误"), MessageButtons::Ok, MessageIcon::Critical});
+        return;
+    }
+    m_dialogs.showMessage({QStringLiteral("导出文本成功！"), QStringLiteral("OK"), MessageButtons::Ok,
+                           MessageIcon::Information});
+}
+
+void RefuelLog::exportRefuelLogToExcel()
+{
+    if (m_state.refuelRecordCount <= 0) {
+        m_dialogs.showMessage({QStringLiteral("您还没有输入过记录哦！"), QStringLiteral("嘿嘿"),
+                               MessageButtons::Ok, MessageIcon::Information});
+        return;
+    }
+    SpreadsheetExportRequest request;
+    request.caption = QStringLiteral("Ordavia之加油记录表");
+    request.lastColumn = QLatin1Char('H');
+    request.title = QStringLiteral("加油记录表");
+    request.headings = refuelListHeadings().mid(kRefuelDate);
+    request.cellText = modelCellText(*m_model, kRefuelDate);
+    request.rowCount = m_state.refuelRecordCount;
+    // Kept in the program folder beside the user's other data, named by the
+    // moment of the export.
+    const QString path = QDir(m_state.programFolder)
+                             .filePath(QStringLiteral("加油记录表") + nowText()
+                                       + QStringLiteral(".xlsx"));
+    exportToSpreadsheet(request, path, m_dialogs, m_openDocument);
+}

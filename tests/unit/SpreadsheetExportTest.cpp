@@ -1,0 +1,195 @@
+#include "components/SpreadsheetExport.h"
+#include "support/ScriptedDialogService.h"
+#include "support/XlsxReader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+class SpreadsheetExportTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("out.xlsx"));
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            << "the workbook is read back with unzip";
+    }
+
+    // Three columns A-C; cell (r, c) is "r<r>c<c>".
+    static SpreadsheetExportRequest table(qsizetype rows)
+    {
+        SpreadsheetExportRequest request;
+        request.caption = QStringLiteral("Ordavia之表");
+        request.lastColumn = QLatin1Char('C');
+        request.title = QStringLiteral("标题");
+        request.headings = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
+        request.rowCount = rows;
+        request.cellText = [](qsizetype r, int c) { return QStringLiteral("r%1c%2").arg(r).arg(c); };
+        return request;
+    }
+};
+
+TEST_F(SpreadsheetExportTest, TitleHeadingsAndCells)
+{
+    const QStringList source[] = {
+        {"2024-03-10", "1000", "0", "-12.5", "0012", "1.50", "it's \"93#\"", "a\nb"},
+        {"2024-04-01", "1500", "500", "", "6", "240", "", ""},
+    };
+    SpreadsheetExportRequest request;
+    request.caption = QStringLiteral("Ordavia之加油记录表");
+    request.lastColumn = QLatin1Char('H');
+    request.title = QStringLiteral("加油记录表");
+    request.headings = QStringList{"日期", "里程表", "行驶里程", "加油量", "单价", "总金额", "燃油类型", "备注"};
+    request.rowCount = 2;
+    request.cellText = [&](qsizetype r, int c) { return source[r].at(c); };
+
+    const SpreadsheetWriteResult result = writeSpreadsheet(request, path);
+    ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.sheetCount, 1);
+    EXPECT_EQ(xlsx::sheetNames(path), QStringList{"表格1"});
+
+    const xlsx::Sheet s = xlsx::sheet(path, 1);
+    EXPECT_EQ(s.merges, QStringList{"A1:H1"});
+    EXPECT_EQ(s.cells.at("A1").text, "加油记录表");
+    EXPECT_EQ(s.rowHeights.at(1), 40);
+    ASSERT_EQ(s.columnWidths.size(), 1u);
+    EXPECT_EQ(s.columnWidths[0].first, "1:8");
+    EXPECT_NEAR(s.columnWidths[0].second, 10.7, 0.1);  // 10 characters and the cell padding
+    EXPECT_EQ(s.lastRow, 4);
+
+    const xlsx::Style title = xlsx::style(path, s.cells.at("A1").style);
+    EXPECT_TRUE(title.bold);
+    EXPECT_TRUE(title.italic);
+    EXPECT_FALSE(title.underline);
+    EXPECT_EQ(title.size, 30);
+    EXPECT_EQ(title.colour, "FF2973A4");
+    EXPECT_EQ(title.horizontal, "center");
+
+    const QString columns = QStringLiteral("ABCDEFGH");
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(s.cells.at(QString(columns[c]) + u'2').text, request.headings[c]);
+    // Texts in the program's number form become numbers; all else stays text.
+    struct Expected {
+        const char *ref, *text;
+        bool number;
+    };
+    const Expected cells[] = {
+        {"A3", "2024-03-10", false}, {"B3", "1000", true},  {"C3", "0", true},
+        {"D3", "-12.5", true},       {"E3", "0012", false}, {"F3", "1.50", false},
+        {"G3", "it's \"93#\"", false}, {"H3", "a\nb", false}, {"C4", "500", true},
+        {"F4", "240", true},
+    };
+    for (const Expected &e : cells) {
+        ASSERT_TRUE(s.cells.count(e.ref)) << e.ref;
+        EXPECT_EQ(s.cells.at(e.ref).text, QString::fromUtf8(e.text)) << e.ref;
+        EXPECT_EQ(s.cells.at(e.ref).number, e.number) << e.ref;
+    }
+    EXPECT_FALSE(s.cells.count("D4"));  // an empty text leaves the cell blank
+}
+
+TEST_F(SpreadsheetExportTest, LongTablesContinueOnFurtherSheets)
+{
+    struct Case {
+        qsizetype rows, limit;
+        int sheets;
+        int lastRowOfLastSheet;
+    };
+    const Case cases[] = {{0, 5, 1, 2}, {3, 5, 1, 5}, {6, 5, 2, 5}, {7, 5, 3, 3}};
+    for (const Case &c : cases) {
+        SpreadsheetExportRequest request = table(c.rows);
+        request.sheetRowLimit = c.limit;
+        const SpreadsheetWriteResult result = writeSpreadsheet(request, path);
+        ASSERT_TRUE(result.written);
+        EXPECT_EQ(result.sheetCount, c.sheets) << c.rows << " rows";
+        QStringList names;
+        for (int k = 1; k <= c.sheets; ++k) names << QStringLiteral("表格%1").arg(k);
+        EXPECT_EQ(xlsx::sheetNames(path), names);
+
+        // Every sheet repeats the title and the headings; data row r lands on
+        // sheet r / 3 + 1 in row r % 3 + 3.
+        for (int k = 1; k <= c.sheets; ++k) {
+            const xlsx::Sheet s = xlsx::sheet(path, k);
+            EXPECT_EQ(s.merges, QStringList{"A1:C1"}) << "sheet " << k;
+            EXPECT_EQ(s.cells.at("A1").text, "标题");
+            EXPECT_EQ(s.cells.at("C2").text, "丙");
+            EXPECT_EQ(s.lastRow, k == c.sheets ? c.lastRowOfLastSheet : c.limit) << "sheet " << k;
+        }
+        if (c.rows == 7) {
+            EXPECT_EQ(xlsx::sheet(path, 2).cells.at("A3").text, "r3c0");
+            EXPECT_EQ(xlsx::sheet(path, 3).cells.at("C3").text, "r6c2");
+        }
+    }
+}
+
+TEST_F(SpreadsheetExportTest, StatisticsSwitches)
+{
+    // Extra title style: the title is underlined as well.
+    SpreadsheetExportRequest request = table(1);
+    request.extraTitleStyle = true;
+    ASSERT_TRUE(writeSpreadsheet(request, path).written);
+    const xlsx::Sheet s = xlsx::sheet(path, 1);
+    const xlsx::Style title = xlsx::style(path, s.cells.at("A1").style);
+    EXPECT_TRUE(title.underline);
+    EXPECT_TRUE(title.bold);
+
+    // Letting events run: slices end between rows, and a row is read only
+    // when it is written, so a change made between slices shows in it.
+    for (bool letEventsRun : {false, true}) {
+        int slices = 0;
+        request = table(4);
+        request.letEventsRun = letEventsRun;
+        request.cellText = [&](qsizetype r, int c) {
+            if (r == 1 && c == 0) QThread::msleep(20);  // a slow row ends the slice
+            return QStringLiteral("r%1 after %2 slices").arg(r).arg(slices);
+        };
+        request.betweenSlices = [&] { ++slices; };
+        ASSERT_TRUE(writeSpreadsheet(request, path).written);
+        const xlsx::Sheet t = xlsx::sheet(path, 1);
+        EXPECT_EQ(slices, letEventsRun ? 1 : 0);
+        EXPECT_EQ(t.cells.at("A4").text, "r1 after 0 slices");
+        EXPECT_EQ(t.cells.at("A5").text,
+                  letEventsRun ? "r2 after 1 slices" : "r2 after 0 slices");
+    }
+}
+
+TEST_F(SpreadsheetExportTest, ReportsTheOutcome)
+{
+    ScriptedDialogService dialogs;
+    QStringList opened;
+    bool opens = true;
+    const auto opener = [&](const QString &p) {
+        opened << p;
+        return opens;
+    };
+
+    ASSERT_TRUE(exportToSpreadsheet(table(1), path, dialogs, opener).written);
+    EXPECT_EQ(opened, QStringList{path});
+    const MessageBoxRequest success{QStringLiteral("导出Excel成功！"), QStringLiteral("OK"),
+                                    MessageButtons::Ok, MessageIcon::Information};
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], success);
+
+    // Nothing opens it: the message says where the workbook was kept.
+    opens = false;
+    exportToSpreadsheet(table(1), path, dialogs, opener);
+    EXPECT_EQ(dialogs.messages[1].text,
+              QStringLiteral("导出Excel成功！\r\n\r\n") + QDir::toNativeSeparators(path));
+
+    // A workbook that cannot be written is not opened.
+    opened.clear();
+    const QString nowhere = dir.filePath(QStringLiteral("missing/out.xlsx"));
+    EXPECT_FALSE(exportToSpreadsheet(table(1), nowhere, dialogs, opener).written);
+    EXPECT_TRUE(opened.isEmpty());
+    const MessageBoxRequest failure{QStringLiteral("Excel 程序创建失败！可能没有安装Excel2000"),
+                                    QString(), MessageButtons::Ok, MessageIcon::None};
+    EXPECT_EQ(dialogs.messages.back(), failure);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "faults/FaultLookup.h"
+
+#include "app/SharedState.h"
+#include "components/SoundPlayer.h"
+#include "faults/ObdDatabase.h"
+#include "settings/ProfileFile.h"
+#include "support/ScriptedDialogService.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSet>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+namespace {
+
+const QString kKey = QStringLiteral("kp58146620");
+
+// A program folder with an OBD.db made from small fault-code tables: codes
+// holding "30" at the start, in the middle and at the end, a repeated pair,
+// and a code with an apostrophe.
+class FaultLookupTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    SharedState state;
+    ScriptedDialogService dialogs;
+    SoundPlayer sound;
+    QLineEdit queryBox;
+    QComboBox tableChoice;
+    QTableView grid;
+    int endCalls = 0;
+    std::unique_ptr<FaultLookup> lookup;
+
+    void SetUp() override {
+        QTemporaryDir sources;
+        ASSERT_TRUE(QFile::copy(ORDAVIA_DATA_DIR "/db/schema.sql", sources.filePath("schema.sql")));
+        const QStringList tables = faultCodeTableNames();
+        write(sources.filePath(faultCodeFileName(tables[0])),
+              "3011\t起首\n1302\t中间\n1230\t末尾\n1302\t中间\n4444\t无故障\nA'B\t撇号\n");
+        write(sources.filePath(faultCodeFileName(tables[1])), "P0300\t失火\nP0100\t空气流量\n");
+        QString error;
+        ASSERT_TRUE(buildObdDatabase(sources.path(), folder.filePath("OBD.db"), kKey, &error))
+            << error.toStdString();
+        ASSERT_TRUE(
+            writeProfileString(folder.filePath("database.ini"), "database", "password", kKey));
+
+        state.programFolder = folder.path();
+        tableChoice.addItems(tables);
+        lookup = std::make_unique<FaultLookup>(state, dialogs, sound, &queryBox, &tableChoice,
+                                               &grid, [this] { ++endCalls; });
+    }
+
+    static void write(const QString &path, const QByteArray &text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QStringList listedCodes() const {
+        QStringList codes;
+        const QAbstractItemModel *model = grid.model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            codes.append(model->index(row, 0).data().toString());
+        codes.sort();
+        return codes;
+    }
+
+    QStringList lookUp(const QString &text) {
+        queryBox.setText(text);
+        lookup->lookUpFaultCode();
+        return listedCodes();
+    }
+};
+
+TEST_F(FaultLookupTest, ListsDistinctPairsContainingTheQueryText) {
+    EXPECT_EQ(grid.model()->columnCount(), 2);
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), "故障代码");
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "故障含义");
+
+    EXPECT_EQ(lookUp(""), QStringList({"1230", "1302", "3011", "4444", "A'B"}));
+    EXPECT_EQ(lookUp("30"), QStringList({"1230", "1302", "3011"}));
+    EXPECT_EQ(lookUp("'"), QStringList({"A'B"}));
+    EXPECT_EQ(lookUp("' OR '1'='1"), QStringList());
+    EXPECT_EQ(lookUp("9"), QStringList());
+
+    // The rows stay, with their meanings, after the database is closed.
+    lookUp("3011");
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("起首"));
+
+    tableChoice.setCurrentIndex(1);
+    EXPECT_EQ(lookUp("30"), QStringList({"P0300"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is restored";
+}
+
+TEST_F(FaultLookupTest, EnterInTheQueryBoxRunsTheLookup) {
+    queryBox.setText("44");
+    QTest::keyClick(&queryBox, Qt::Key_Return);
+    EXPECT_EQ(listedCodes(), QStringList({"4444"}));
+    queryBox.setText("");
+    QTest::keyClick(&queryBox, Qt::Key_Enter);
+    EXPECT_EQ(listedCodes().size(), 5);
+}
+
+TEST_F(FaultLookupTest, UnreadableDatabaseAsksAndCancelEndsTheProgram) {
+    const MessageBoxRequest expected{QStringLiteral("OBD数据库已损坏！\r\n\r\n按取消键退出本系统"),
+                                     QStringLiteral("提示信息！"), MessageButtons::OkCancel,
+                                     MessageIcon::Exclamation};
+    lookUp("30");  // rows from before the trouble
+
+    struct Case {
+        const char *what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"wrong key",
+         [&] {
+             writeProfileString(folder.filePath("database.ini"), "database", "password", "other");
+         }},
+        {"no key", [&] { QFile::remove(folder.filePath("database.ini")); }},
+        {"damaged file", [&] { write(folder.filePath("OBD.db"), QByteArray(8192, 'x')); }},
+        {"missing file", [&] { QFile::remove(folder.filePath("OBD.db")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {MessageAnswer::Ok};
+        EXPECT_EQ(lookUp(""), QStringList({"1230", "1302", "3011"})) << "OK shows nothing new";
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0], expected);
+        EXPECT_EQ(endCalls, 0);
+
+        dialogs.messageAnswers = {MessageAnswer::Cancel};
+        lookup->lookUpFaultCode();
+        EXPECT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(endCalls, 1);
+        endCalls = 0;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(FaultLookupTest, ArrivingCodesAreOfferedAndSounded) {
+    struct Case {
+        QString code;
+        bool soundOn;
+        bool copied;
+        bool sounded;
+    };
+    const Case cases[] = {
+        {"0000", true, false, false}, {"", true, false, false},      {"A123", true, false, false},
+        {" 123", true, false, false}, {"0123", true, false, true},   {"12A4", true, false, true},
+        {"12.5", true, false, true},  {"1234", true, true, true},    {"0", true, true, true},
+        {"1234", false, true, false}, {"0123", false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code.toStdString() + (c.soundOn ? " sound on" : " sound off"));
+        state.faultSoundEnabled = c.soundOn;
+        queryBox.setText("before");
+        const int requests = sound.requestCount();
+        lookup->faultCodeArrived(c.code);
+        EXPECT_EQ(queryBox.text(), c.copied ? c.code : QStringLiteral("before"));
+        EXPECT_EQ(sound.requestCount() - requests, c.sounded ? 1 : 0);
+        if (c.sounded) {
+            EXPECT_EQ(sound.lastRequestedPath(), folder.filePath("media.wav"));
+        }
+    }
+    EXPECT_EQ(listedCodes(), QStringList()) << "arrival does not run the lookup";
+}
+
+}  // namespace

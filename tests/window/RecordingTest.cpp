@@ -1,0 +1,252 @@
+#include "acquisition/FrameAssembler.h"
+#include "app/SharedState.h"
+#include "components/plot/PlotChart.h"
+#include "recording/HistoryReplay.h"
+#include "recording/RecordingNames.h"
+#include "recording/RecordingSave.h"
+#include "support/Frames.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScriptedDialogService.h"
+#include "ui/LiveDisplay.h"
+#include "ui/MainWindow.h"
+#include "ui/StatusBar.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using frames::kExample;
+using frames::withBytes;
+
+const MessageBoxRequest kNothingToSave{QStringLiteral("对不起，没有接收到行车电脑数据！\r\n无法完成保存！"),
+                                       QStringLiteral("友情提示"), MessageButtons::Ok,
+                                       MessageIcon::Critical};
+const MessageBoxRequest kInvalidFile{QStringLiteral("文件选择错误，请检查！"), QStringLiteral("无效文件"),
+                                     MessageButtons::Ok, MessageIcon::Critical};
+
+class Recording : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"), dir.filePath(QStringLiteral("ini.cfg")));
+        state.programFolder = dir.path();
+        window = std::make_unique<MainWindow>(state, dialogs);
+        window->showStandardView();
+        c = &window->controls();
+    }
+    void receive(const std::string &frameText)
+    {
+        const auto bytes = frames::bytesOf(frameText);
+        handleReceivedBytes(state, window->liveDisplay(), reinterpret_cast<const char *>(bytes.data()),
+                            bytes.size());
+    }
+    QByteArray receiveText() const { return window->liveDisplay().receiveText().bytes(); }
+    QStringList curveFiles() const
+    {
+        return QDir(dir.filePath(QStringLiteral("Curve"))).entryList(QDir::Files, QDir::Name);
+    }
+    QString writeFile(const char *name, const QByteArray &content)
+    {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+    void replay(const QString &path)
+    {
+        dialogs.fileAnswers.push_back(path);
+        QTest::mouseClick(c->按钮_读取数据, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->replay().isRunning(); }, 20000));
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    ScriptedDialogService dialogs;
+    std::unique_ptr<MainWindow> window;
+    const MainWindowControls *c = nullptr;
+};
+
+TEST_F(Recording, NothingToSaveFromButtonOrMenuLeavesReceptionRunning)
+{
+    PseudoTerminal pty;
+    c->编辑框_串口号->setText(pty.slavePath());
+    QTest::mouseClick(c->按钮_串口, Qt::LeftButton);
+    auto *port = window->findChild<QSerialPort *>(QStringLiteral("串口_接收"));
+    ASSERT_TRUE(port->isOpen());
+    c->按钮_保存数据->setEnabled(true);
+    QTest::mouseClick(c->按钮_保存数据, Qt::LeftButton);
+    window->menus().保存->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0], kNothingToSave);
+    EXPECT_EQ(dialogs.messages[1], kNothingToSave);
+    EXPECT_TRUE(dialogs.fileDialogs.empty());
+    EXPECT_TRUE(port->isOpen());
+}
+
+TEST_F(Recording, CancelledDialogClosesThePortAndKeepsTheData)
+{
+    PseudoTerminal pty;
+    c->编辑框_串口号->setText(pty.slavePath());
+    QTest::mouseClick(c->按钮_串口, Qt::LeftButton);
+    receive(std::string(kExample));
+    window->menus().保存->trigger();
+    auto *port = window->findChild<QSerialPort *>(QStringLiteral("串口_接收"));
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_EQ(c->按钮_串口->text(), QStringLiteral("关闭"));  // captions stay
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    const FileDialogRequest &d = dialogs.fileDialogs[0];
+    EXPECT_EQ(d.mode, FileDialogMode::Save);
+    EXPECT_EQ(d.title, QStringLiteral("请输入欲保存到的数据文件名："));
+    EXPECT_EQ(d.filter, QStringLiteral("数据文件(*.dat)|*.DAT|"));
+    EXPECT_EQ(d.folder, dir.filePath(QStringLiteral("DATA")));
+    EXPECT_TRUE(d.fileName.startsWith(QStringLiteral("行车数据"))) << d.fileName.toStdString();
+    EXPECT_EQ(d.defaultSuffix, QStringLiteral("DAT"));
+    EXPECT_EQ(receiveText().size(), 58);
+    EXPECT_EQ(PlotChart::pointCount(state.mainPlotChannels[0]), 1);
+}
+
+TEST_F(Recording, SaveWritesTheDataFileAndFourCurvesThenResets)
+{
+    for (int i = 0; i < 3; ++i) receive(std::string(kExample));
+    const QString path = writeFile("old.DAT", QByteArray(1000, 'x'));  // replaced whole
+    dialogs.fileAnswers.push_back(path);
+    QTest::mouseClick(c->按钮_保存数据, Qt::LeftButton);
+
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray line = QByteArray(kExample.data(), 56) + "\r\n";
+    EXPECT_EQ(saved.readAll(), line + line + line);  // 174 bytes
+
+    const QStringList curves = curveFiles();
+    ASSERT_EQ(curves.size(), 4);
+    QSet<QString> stems;
+    for (int ch = 1; ch <= 4; ++ch) {
+        const QString suffix = curveFileSuffix(ch);
+        const auto match = std::find_if(curves.begin(), curves.end(),
+                                        [&](const QString &f) { return f.endsWith(suffix); });
+        ASSERT_NE(match, curves.end()) << suffix.toStdString();
+        stems.insert(match->chopped(suffix.size()));
+    }
+    EXPECT_LE(stems.size(), 2);  // one stem, unless a second passed while saving
+    EXPECT_FALSE(c->按钮_保存数据->isEnabled());
+    EXPECT_TRUE(receiveText().isEmpty());
+    EXPECT_EQ(PlotChart::pointCount(state.mainPlotChannels[0]), 0);
+
+    window->menus().保存->trigger();  // the reset left nothing to save
+    EXPECT_EQ(dialogs.messages.back(), kNothingToSave);
+}
+
+TEST_F(Recording, DataFileThatCannotBeWrittenResetsNothing)
+{
+    receive(std::string(kExample));
+    dialogs.fileAnswers.push_back(dir.filePath(QStringLiteral("no/such/folder/x.DAT")));
+    QTest::mouseClick(c->按钮_保存数据, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], (MessageBoxRequest{QStringLiteral("保存文件失败！"), QStringLiteral("错误"),
+                                                      MessageButtons::Ok, MessageIcon::Critical}));
+    EXPECT_EQ(receiveText().size(), 58);
+    EXPECT_TRUE(curveFiles().isEmpty());
+    EXPECT_TRUE(c->按钮_保存数据->isEnabled());
+}
+
+struct ReplayCase {
+    const char *name;
+    QByteArray content;
+    int linesKept;
+    bool invalidMessage;
+};
+
+TEST_F(Recording, ReplaysDataFilesLineByLine)
+{
+    const QByteArray good = QByteArray(kExample.data(), 56) + "\r\n";
+    const QByteArray other = QByteArray(withBytes(kExample, 17, "0514").c_str()) + "\r\n";
+    const ReplayCase cases[] = {
+        {"valid", good + other + good, 3, false},
+        {"first line invalid", "Hello world, not a frame\r\n" + good, 0, true},
+        {"third line invalid", good + good + "XXXX" + good.mid(4) + good, 2, true},
+        {"lower-case fffe", good.toLower(), 0, true},
+        {"short FFFE line", "FFFE1234\r\n" + good, 2, false},
+        {"empty", QByteArray(), 0, false},
+    };
+    for (const auto &rc : cases) {
+        SCOPED_TRACE(rc.name);
+        window->liveDisplay().resetCurvesAndFields();
+        dialogs.messages.clear();
+        replay(writeFile("replay.DAT", rc.content));
+        EXPECT_EQ(window->liveDisplay().receiveText().lineCount(), rc.linesKept);
+        EXPECT_EQ(dialogs.messages.size(), rc.invalidMessage ? 1u : 0u);
+        if (rc.invalidMessage) EXPECT_EQ(dialogs.messages[0], kInvalidFile);
+        EXPECT_EQ(window->statusBar1()->part(3), QStringLiteral("读取完成！"));
+        EXPECT_EQ(c->进度条1->maximum(), rc.content.size() / 58);
+        EXPECT_TRUE(c->进度条1->isHidden());
+        EXPECT_FALSE(c->按钮_读取数据->isHidden());
+        EXPECT_TRUE(c->按钮_停止读取->isHidden());
+        EXPECT_TRUE(c->按钮_保存数据->isEnabled());
+        EXPECT_TRUE(c->按钮_串口->isEnabled());
+        EXPECT_FALSE(c->时钟_标注->isActive());
+        EXPECT_FALSE(state.historyFileHandle->isOpen());
+    }
+    const FileDialogRequest &d = dialogs.fileDialogs.back();
+    EXPECT_EQ(d.title, QStringLiteral("请选择行车电脑历史数据文件："));
+    EXPECT_EQ(d.mode, FileDialogMode::Open);
+}
+
+TEST_F(Recording, StopEndsTheReplayAfterTheCurrentLine)
+{
+    const QByteArray good = QByteArray(kExample.data(), 56) + "\r\n";
+    const QString path = writeFile("long.DAT", good.repeated(300000));
+    dialogs.fileAnswers.push_back(path);
+    QTest::mouseClick(c->按钮_读取数据, Qt::LeftButton);
+    ASSERT_TRUE(window->replay().isRunning());
+    EXPECT_FALSE(c->按钮_停止读取->isHidden());
+    EXPECT_FALSE(c->按钮_保存数据->isEnabled());
+    EXPECT_EQ(window->statusBar1()->part(3), QStringLiteral("正在读取历史数据，请耐心等候。。。"));
+    QTest::qWait(30);  // a few slices
+    QTest::mouseClick(c->按钮_停止读取, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->replay().isRunning(); }, 5000));
+    const qsizetype lines = window->liveDisplay().receiveText().lineCount();
+    EXPECT_GT(lines, 0);
+    EXPECT_LT(lines, 300000);
+    EXPECT_EQ(c->进度条1->value(), lines);
+    EXPECT_EQ(PlotChart::pointCount(state.mainPlotChannels[0]), lines);
+}
+
+TEST_F(Recording, SavedRecordingReplaysToTheSameFieldsAndText)
+{
+    receive(std::string(kExample));
+    receive(withBytes(kExample, 10, "FFF6"));
+    receive(withBytes(kExample, 14, "FF9C"));
+    window->liveDisplay().flush();
+    const QByteArray text = receiveText();
+    const LiveFields fields = window->liveDisplay().fields();
+    const QString path = dir.filePath(QStringLiteral("trip.DAT"));
+    dialogs.fileAnswers.push_back(path);
+    QTest::mouseClick(c->按钮_保存数据, Qt::LeftButton);
+    ASSERT_TRUE(receiveText().isEmpty());
+
+    replay(path);
+    EXPECT_EQ(receiveText(), text);
+    EXPECT_EQ(window->liveDisplay().fields().texts, fields.texts);
+    EXPECT_EQ(window->liveDisplay().fields().consumptionUnit, QStringLiteral("L/小时"));
+}
+
+TEST_F(Recording, AFileThatCannotBeOpenedIsReported)
+{
+    replay(dir.filePath(QStringLiteral("missing.DAT")));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("无法打开所选的数据文件！")));
+    EXPECT_TRUE(c->按钮_停止读取->isHidden());
+}
+
+}  // namespace
