@@ -104,8 +104,12 @@ void BM_ExportRefuelLogToWorkbook(benchmark::State &bs)
     for (auto _ : bs) f.log->exportRefuelLogToExcel();
     const QStringList books =
         QDir(f.folder.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
-    if (books.isEmpty()) bs.SkipWithError("no workbook was written");
-    else bs.counters["workbook_kB"] = QFileInfo(QDir(f.folder.path()).filePath(books[0])).size() / 1024.0;
+    if (books.isEmpty()) {
+        bs.SkipWithError("no workbook was written");
+        return;
+    }
+    bs.counters["workbook_kB"] =
+        double(QFileInfo(QDir(f.folder.path()).filePath(books[0])).size()) / 1024.0;
     bs.counters["goal_ms"] = 1000;
 }
 BENCHMARK(BM_ExportRefuelLogToWorkbook)->Iterations(3)->Unit(benchmark::kMillisecond);

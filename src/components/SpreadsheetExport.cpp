@@ -79,8 +79,8 @@ lxw_worksheet *addSheet(lxw_workbook *workbook, int k, const SpreadsheetExportRe
     else
         worksheet_write_string(sheet, 0, 0, titleText.constData(), title);
     for (int c = 0; c < columns && c < request.headings.size(); ++c)
-        worksheet_write_string(sheet, 1, lxw_col_t(c), cellBytes(request.headings.at(c)).constData(),
-                               nullptr);
+        worksheet_write_string(sheet, 1, lxw_col_t(c),
+                               cellBytes(request.headings.at(c)).constData(), nullptr);
     return sheet;
 }
 
@@ -99,7 +99,8 @@ SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
     const int columns = spreadsheetColumnCount(request);
     const qsizetype rowsPerSheet = std::max<qsizetype>(1, request.sheetRowLimit - 2);
     const qsizetype rowCount = std::max<qsizetype>(0, request.rowCount);
-    const int sheetCount = int(std::max<qsizetype>(1, (rowCount + rowsPerSheet - 1) / rowsPerSheet));
+    const int sheetCount =
+        int(std::max<qsizetype>(1, (rowCount + rowsPerSheet - 1) / rowsPerSheet));
 
     // Constant memory: each row goes to a temporary file as soon as the next
     // begins, so a table of a million rows does not have to fit in memory.
@@ -158,9 +159,9 @@ SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
     return result;
 }
 
-SpreadsheetWriteResult exportToSpreadsheet(const SpreadsheetExportRequest &request,
-                                           const QString &path, DialogService &dialogs,
-                                           const std::function<bool(const QString &)> &openDocument)
+SpreadsheetWriteResult exportToSpreadsheet(
+    const SpreadsheetExportRequest &request, const QString &path, DialogService &dialogs,
+    const std::function<bool(const QString &)> &openDocument)
 {
     const SpreadsheetWriteResult result = writeSpreadsheet(request, path);
     if (!result.written) {

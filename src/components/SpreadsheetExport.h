@@ -65,9 +65,9 @@ SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
 /// "导出Excel成功！". The file is kept either way; when it could not be opened
 /// the message adds its path. When the workbook cannot be written, shows
 /// "Excel 程序创建失败！可能没有安装Excel2000" instead.
-SpreadsheetWriteResult exportToSpreadsheet(const SpreadsheetExportRequest &request,
-                                           const QString &path, DialogService &dialogs,
-                                           const std::function<bool(const QString &)> &openDocument);
+SpreadsheetWriteResult exportToSpreadsheet(
+    const SpreadsheetExportRequest &request, const QString &path, DialogService &dialogs,
+    const std::function<bool(const QString &)> &openDocument);
 
 /// A cell source over the display texts of @p model, whose column
 /// @p firstColumn goes to column A. Rows or columns outside the model read

@@ -99,6 +99,7 @@ void HistoryReplay::replaySlice()
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
 
         if (!line.starts_with(kFrameStartText)) {
+            m_slice.stop();  // no slice may run inside the message box's loop
             m_c.进度条1->setValue(m_linesRead);
             m_dialogs.showMessage({QStringLiteral("文件选择错误，请检查！"), QStringLiteral("无效文件"),
                                    MessageButtons::Ok, MessageIcon::Critical});

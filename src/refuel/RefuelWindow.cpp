@@ -55,13 +55,13 @@ RefuelWindow::RefuelWindow(RefuelLog &log, RefuelEntryMode mode, int row, QWidge
 void RefuelWindow::buildControls()
 {
     label(this, QStringLiteral("日    期："), QRect(16, 18, 66, 20));
-    日期框1 = make<QDateEdit>(this, u"日期框1", QRect(82, 16, 110, 24));
+    日期框1 = make<QDateEdit>(this, u"日期框1", QRect(82, 16, 104, 24));
     日期框1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     日期框1->setCalendarPopup(true);
     日期框1->setDate(QDate::currentDate());  // a new record is most often today's fill
 
-    label(this, QStringLiteral("燃油类型："), QRect(204, 18, 66, 20));
-    组合框1 = make<QComboBox>(this, u"组合框1", QRect(268, 16, 96, 24));
+    label(this, QStringLiteral("燃油类型："), QRect(196, 18, 62, 20));
+    组合框1 = make<QComboBox>(this, u"组合框1", QRect(258, 16, 108, 24));
     组合框1->setEditable(true);
     组合框1->addItems({QStringLiteral("90#无铅汽油"), QStringLiteral("93#无铅汽油"),
                      QStringLiteral("95#无铅汽油"), QStringLiteral("97#无铅汽油"),
@@ -71,16 +71,16 @@ void RefuelWindow::buildControls()
     label(this, QStringLiteral("里 程 表："), QRect(16, 54, 66, 20));
     编辑框_里程表 = make<QLineEdit>(this, u"编辑框_里程表", QRect(82, 52, 80, 24));
     label(this, QStringLiteral("公里"), QRect(166, 54, 30, 20));
-    label(this, QStringLiteral("加油量："), QRect(204, 54, 66, 20));
-    编辑框_加油量 = make<QLineEdit>(this, u"编辑框_加油量", QRect(268, 52, 72, 24));
-    label(this, QStringLiteral("升 "), QRect(344, 54, 24, 20));
+    label(this, QStringLiteral("加油量："), QRect(196, 54, 62, 20));
+    编辑框_加油量 = make<QLineEdit>(this, u"编辑框_加油量", QRect(258, 52, 80, 24));
+    label(this, QStringLiteral("升 "), QRect(342, 54, 24, 20));
 
     label(this, QStringLiteral("总 金 额："), QRect(16, 90, 66, 20));
     编辑框_总金额 = make<QLineEdit>(this, u"编辑框_总金额", QRect(82, 88, 80, 24));
     label(this, QStringLiteral("元"), QRect(166, 90, 30, 20));
-    label(this, QStringLiteral("单  价："), QRect(204, 90, 66, 20));
-    编辑框_单价 = make<QLineEdit>(this, u"编辑框_单价", QRect(268, 88, 72, 24));
-    label(this, QStringLiteral("元"), QRect(344, 90, 24, 20));
+    label(this, QStringLiteral("单  价："), QRect(196, 90, 62, 20));
+    编辑框_单价 = make<QLineEdit>(this, u"编辑框_单价", QRect(258, 88, 80, 24));
+    label(this, QStringLiteral("元"), QRect(342, 90, 24, 20));
 
     auto *noteBox = new QGroupBox(QStringLiteral("备 注"), this);
     noteBox->setGeometry(12, 122, 352, 132);

@@ -3,6 +3,8 @@
 #include "acquisition/SerialReception.h"
 #include "faults/FaultLookup.h"
 #include "recording/HistoryReplay.h"
+#include "refuel/RefuelLog.h"
+#include "statistics/StatisticsLoader.h"
 #include "recording/RecordingSave.h"
 #include "recording/WaveCompareWindow.h"
 #include "app/SharedState.h"
@@ -52,6 +54,15 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
     m_faults = new FaultLookup(state, dialogs, *m_sound, m_c.编辑框_查询故障代码, m_c.组合框_故障码,
                                m_c.表格_故障码, [this] { endProgram(); }, this);
     m_replay = new HistoryReplay(state, m_c, *m_statusBar, *m_live, dialogs, m_dataFileDialog, this);
+    m_refuel = new RefuelLog(state, dialogs,
+                             RefuelLogControls{m_c.超级列表框1, m_c.按钮_增加加油记录, m_c.按钮_修改加油记录,
+                                               m_c.按钮_删除加油记录, m_c.标签_总里程, m_c.标签_总耗油量,
+                                               m_c.标签_总油费, m_c.标签_平均油费, m_c.标签_平均油耗,
+                                               m_c.标签_平均油价},
+                             this);
+    m_refuel->connectControls();
+    setRefuelLogLoader([this] { m_refuel->loadRefuelLog(); });
+    m_statistics = new StatisticsLoader(state, m_c, *m_statusBar, dialogs, m_dataFileDialog, this);
     m_save = std::make_unique<RecordingSave>(state, *m_live, dialogs, *m_serialPort, *m_c.按钮_保存数据,
                                              m_dataFileDialog);
     m_reception = new SerialReception(state, m_c, *m_statusBar, *m_live, dialogs, *m_serialPort, this);

@@ -14,6 +14,8 @@ class DialogService;
 class LiveDisplay;
 class FaultLookup;
 class HistoryReplay;
+class RefuelLog;
+class StatisticsLoader;
 class RecordingSave;
 class SerialReception;
 class SoundPlayer;
@@ -58,6 +60,8 @@ public:
     SoundPlayer &sound() { return *m_sound; }
     HistoryReplay &replay() { return *m_replay; }
     FaultLookup &faultLookup() { return *m_faults; }
+    StatisticsLoader &statisticsLoader() { return *m_statistics; }
+    RefuelLog &refuelLog() { return *m_refuel; }
     RecordingSave &recordingSave() { return *m_save; }
     const MainWindowControls &controls() const { return m_c; }
     const MainMenus &menus() const { return m_menus; }
@@ -85,6 +89,8 @@ private:
     SoundPlayer *m_sound = nullptr;
     HistoryReplay *m_replay = nullptr;
     FaultLookup *m_faults = nullptr;
+    StatisticsLoader *m_statistics = nullptr;
+    RefuelLog *m_refuel = nullptr;
     std::unique_ptr<RecordingSave> m_save;
     /// The data-file dialog (save, replay and statistics list share it and
     /// keep what it last held).

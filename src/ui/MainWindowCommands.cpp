@@ -4,6 +4,8 @@
 #include "help/AboutWindow.h"
 #include "help/Help.h"
 #include "recording/HistoryReplay.h"
+#include "refuel/RefuelLog.h"
+#include "statistics/StatisticsLoader.h"
 #include "recording/WaveCompareWindow.h"
 #include "recording/RecordingSave.h"
 #include "settings/SettingsWindow.h"
@@ -25,6 +27,9 @@ void MainWindow::connectMenus()
         selectCommandPage(kCommandDataPage, false);
         m_replay->replayHistoryFile();
     });
+    connect(m_menus.导出文本格式, &QAction::triggered, m_refuel, &RefuelLog::exportRefuelLogToText);
+    connect(m_menus.导出Excel格式, &QAction::triggered, m_refuel, &RefuelLog::exportRefuelLogToExcel);
+    connect(m_menus.载入数据, &QAction::triggered, m_statistics, &StatisticsLoader::loadStatisticsFile);
     connect(m_menus.保存, &QAction::triggered, this, [this] { m_save->saveRecording(); });
     connect(m_menus.退出, &QAction::triggered, this, &MainWindow::endProgram);
     connect(m_menus.标准界面, &QAction::triggered, this, &MainWindow::showStandardView);
@@ -44,9 +49,7 @@ void MainWindow::connectMenus()
     connect(m_menus.关于, &QAction::triggered, this, [this] { openAboutWindow(this); });
 
     // Work that comes with its own subsystem stays disabled until it is there.
-    for (QAction *later : {m_menus.导出文本格式, m_menus.导出Excel格式, m_menus.载入数据,
-                           m_menus.导出数据Excel格式})
-        later->setEnabled(false);
+    m_menus.导出数据Excel格式->setEnabled(false);
 }
 
 void MainWindow::selectCommandPage(int page, bool synchroniseAfter)

@@ -61,7 +61,8 @@ inline Sheet sheet(const QString &workbook, int k)
         if (xml.name() == u"row") {
             const int r = a.value(QLatin1String("r")).toInt();
             s.lastRow = std::max(s.lastRow, r);
-            if (a.hasAttribute(QLatin1String("ht"))) s.rowHeights[r] = a.value(QLatin1String("ht")).toDouble();
+            if (a.hasAttribute(QLatin1String("ht")))
+                s.rowHeights[r] = a.value(QLatin1String("ht")).toDouble();
         } else if (xml.name() == u"c") {
             ref = a.value(QLatin1String("r")).toString();
             Cell &c = s.cells[ref];
@@ -73,7 +74,8 @@ inline Sheet sheet(const QString &workbook, int k)
             s.merges << a.value(QLatin1String("ref")).toString();
         } else if (xml.name() == u"col") {
             s.columnWidths.emplace_back(
-                a.value(QLatin1String("min")).toString() + u':' + a.value(QLatin1String("max")).toString(),
+                a.value(QLatin1String("min")).toString() + u':'
+                    + a.value(QLatin1String("max")).toString(),
                 a.value(QLatin1String("width")).toDouble());
         }
     }
@@ -110,8 +112,10 @@ inline Style style(const QString &workbook, int index)
             if (name == u"sz") fonts.back().size = a.value(QLatin1String("val")).toDouble();
             if (name == u"color") fonts.back().colour = a.value(QLatin1String("rgb")).toString();
         } else if (section == u"cellXfs") {
-            if (name == u"xf") xfs.emplace_back(a.value(QLatin1String("fontId")).toInt(), QString());
-            if (name == u"alignment") xfs.back().second = a.value(QLatin1String("horizontal")).toString();
+            if (name == u"xf")
+                xfs.emplace_back(a.value(QLatin1String("fontId")).toInt(), QString());
+            if (name == u"alignment")
+                xfs.back().second = a.value(QLatin1String("horizontal")).toString();
         }
     }
     if (index < 0 || size_t(index) >= xfs.size()) return {};

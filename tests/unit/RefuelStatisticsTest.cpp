@@ -49,7 +49,9 @@ TEST(RefuelStatistics, LabelsOfTheLoadedRows)
         // The first fill's quantity and amount stay out, its price counts.
         // The sums are single precision, which shows in the unrounded total.
         {"three records",
-         rowsOf({{"1000", "30", "5", "150"}, {"1500", "40", "6", "240"}, {"1900", "33.333", "7", "233.33"}}),
+         rowsOf({{"1000", "30", "5", "150"},
+                 {"1500", "40", "6", "240"},
+                 {"1900", "33.333", "7", "233.33"}}),
          labels("900", "73.33", "473.330017089844", "6", "8.15", "0.53")},
         // Nothing driven: no per-distance average.
         {"no distance",

@@ -31,7 +31,9 @@ protected:
         request.title = QStringLiteral("标题");
         request.headings = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
         request.rowCount = rows;
-        request.cellText = [](qsizetype r, int c) { return QStringLiteral("r%1c%2").arg(r).arg(c); };
+        request.cellText = [](qsizetype r, int c) {
+            return QStringLiteral("r%1c%2").arg(r).arg(c);
+        };
         return request;
     }
 };

@@ -155,8 +155,10 @@ TEST_F(RefuelTest, LoadsTheLogInDateOrderWithItsStatistics)
     log->loadRefuelLog();
 
     EXPECT_EQ(state.refuelRecordCount, 3);
-    EXPECT_EQ(row(0), QStringList({"2", "2024-03-10", "1000", "0", "30", "5", "150", "95#无铅汽油", "first"}));
-    EXPECT_EQ(row(1), QStringList({"1", "2024-04-01", "1500", "500", "40", "6", "240", "93#无铅汽油", ""}));
+    EXPECT_EQ(row(0), QStringList({"2", "2024-03-10", "1000", "0", "30", "5", "150", "95#无铅汽油",
+                                   "first"}));
+    EXPECT_EQ(row(1),
+              QStringList({"1", "2024-04-01", "1500", "500", "40", "6", "240", "93#无铅汽油", ""}));
     EXPECT_EQ(row(2), QStringList({"3", "2024-04-01", "1450.5", "-49.5", "20", "6.5", "130", "93#",
                                    "same day, lower"}));
     EXPECT_TRUE(list->header()->isSectionHidden(kRefuelId));
@@ -234,7 +236,8 @@ TEST_F(RefuelTest, AddsRecordsAndKeepsTheWindowOpenOnRequest)
         field(w, "编辑框_里程表")->setText("1500");
         confirm->click();
         EXPECT_EQ(dialogs.messages.back(),
-                  (MessageBoxRequest{kBroken, kTitle, MessageButtons::Ok, MessageIcon::Exclamation}));
+                  (MessageBoxRequest{kBroken, kTitle, MessageButtons::Ok,
+                                     MessageIcon::Exclamation}));
         EXPECT_EQ(field(w, "编辑框_里程表")->text(), "1500");
 
         // Accepted, with apostrophes in grade and note; then one more.
@@ -242,7 +245,8 @@ TEST_F(RefuelTest, AddsRecordsAndKeepsTheWindowOpenOnRequest)
         field(w, "编辑框_总金额")->setText("300");
         leave(field(w, "编辑框_总金额"));
         grade->setCurrentText("95#'无铅'");
-        w.findChild<QPlainTextEdit *>(QStringLiteral("编辑框_备注"))->setPlainText("it's \"full\"\nline 2");
+        w.findChild<QPlainTextEdit *>(QStringLiteral("编辑框_备注"))
+            ->setPlainText("it's \"full\"\nline 2");
         dialogs.messageAnswers = {MessageAnswer::Yes};
         confirm->click();
         EXPECT_EQ(dialogs.messages.back(),
@@ -271,8 +275,9 @@ TEST_F(RefuelTest, AddsRecordsAndKeepsTheWindowOpenOnRequest)
     });
     EXPECT_TRUE(add->isEnabled());
     EXPECT_TRUE(change->isEnabled());
-    EXPECT_EQ(stored().mid(2), QStringList({"2024-05-01|1900|50|6|300|95#'无铅'|it's \"full\"\nline 2",
-                                            "2024-06-01|2300|40|6|240|95#'无铅'|it's \"full\"\nline 2"}));
+    EXPECT_EQ(stored().mid(2),
+              QStringList({"2024-05-01|1900|50|6|300|95#'无铅'|it's \"full\"\nline 2",
+                           "2024-06-01|2300|40|6|240|95#'无铅'|it's \"full\"\nline 2"}));
 }
 
 TEST_F(RefuelTest, FirstRecordOfAnEmptyLog)

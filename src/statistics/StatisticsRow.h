@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// One frame of a data file as a row of the statistics list: the raw field
+/// values, rendered into text only when a cell is shown or exported.
+struct StatisticsRow {
+    std::uint32_t number = 0;              ///< row number, from 1
+    std::array<char, 4> faultCode{};       ///< the four characters as in the line
+    std::uint16_t batteryVoltage = 0;      ///< raw, x 0.001 V
+    std::uint16_t coolantTemperature = 0;  ///< raw, x 0.1 degrees
+    std::uint16_t engineSpeed = 0;         ///< r/min
+    std::uint16_t ignitionAdvance = 0;     ///< raw, x 0.01 degrees, never signed here
+    std::uint16_t injectionPulseWidth = 0; ///< raw, x 0.01 ms
+    std::uint16_t instantConsumption = 0;  ///< raw, x 0.01, never the one-byte form
+    std::uint8_t vehicleSpeed = 0;         ///< km/h
+    std::uint16_t distance = 0;            ///< raw, x 0.1 km
+    std::uint16_t fuelUsed = 0;            ///< raw, x 0.01 L
+    std::uint16_t averageConsumption = 0;  ///< raw, x 0.01 L/100km
+    std::uint8_t clockHour = 0;
+    std::uint8_t clockMinute = 0;
+
+    bool operator==(const StatisticsRow &) const = default;
+};
+
+inline constexpr int kStatisticsColumnCount = 13;
+
+/// The list's headings, 序号 to 时钟.
+const std::array<QString, kStatisticsColumnCount> &statisticsHeadings();
+
+/// Decodes one line of a data file (line end already removed) into row
+/// @p number. Nothing when the line does not begin with "FFFE". A field
+/// that is missing or holds a character that is not a hexadecimal digit
+/// reads as 0, as the live decoding does.
+std::optional<StatisticsRow> parseStatisticsLine(std::string_view line, std::uint32_t number);
+
+/// Appends the UTF-8 text of cell @p column (0-12) of @p row: scaled values
+/// with exactly their decimal digits (12400 at 0.001 is "12.4"), "∞" for an
+/// advance or consumption above 650, the clock as "14：05".
+void appendStatisticsCell(std::string &out, const StatisticsRow &row, int column);
+
+/// The text of cell @p column (0-12) of @p row, as the list shows it.
+QString statisticsCellText(const StatisticsRow &row, int column);

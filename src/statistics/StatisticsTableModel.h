@@ -1,0 +1,32 @@
+#pragma once
+
+#include "statistics/StatisticsRow.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+/// The rows of the statistics list: compact frame records, rendered into
+/// cell text only when the view asks for a cell.
+class StatisticsTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit StatisticsTableModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    /// Removes every row.
+    void clear();
+    /// Appends @p rows after the last row, in one insertion.
+    void append(const std::vector<StatisticsRow> &rows);
+
+    const std::vector<StatisticsRow> &rows() const { return m_rows; }
+
+private:
+    std::vector<StatisticsRow> m_rows;
+};

@@ -1,0 +1,75 @@
+// ordavia-convert: a data file in, CSV out, no window.
+#include "statistics/DataFileConverter.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char *kUsage =
+    "Usage: ordavia-convert [--live] [--bom] INPUT.DAT [OUTPUT.csv]\n"
+    "\n"
+    "Converts a trip-computer data file (one frame per line, each beginning\n"
+    "with FFFE) into CSV: UTF-8, CR LF line ends, a header row, one row per\n"
+    "line of the data file.\n"
+    "\n"
+    "By default the rows are those of the statistics list: 序号, 故障码,\n"
+    "电瓶电压, 水温, 转速, 点火提前角, 喷油脉宽, 瞬时油耗, 车速, 里程,\n"
+    "总耗油量, 平均油耗, 时钟, with the same cell texts the list shows.\n"
+    "\n"
+    "Options:\n"
+    "  --live    write what the number fields show when the line is received\n"
+    "            instead: signed advance and the consumption per hour in the\n"
+    "            one-byte forms, with a column for the consumption's unit\n"
+    "  --bom     start the CSV with a UTF-8 byte order mark (helps some\n"
+    "            spreadsheet programs recognise the Chinese headings)\n"
+    "  --help    show this text\n"
+    "\n"
+    "OUTPUT defaults to standard output; \"-\" also means standard output.\n"
+    "\n"
+    "Exit status: 0 when every line was converted; 1 when the input is\n"
+    "missing or unreadable, a line does not begin with FFFE (the rows before\n"
+    "it are written), or the output cannot be written; 2 for a usage error.\n";
+
+int usageError(const QString &message)
+{
+    std::fprintf(stderr, "ordavia-convert: %s\nTry 'ordavia-convert --help'.\n",
+                 message.toLocal8Bit().constData());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    ConvertOptions options;
+    QStringList paths;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (const QString &arg : args) {
+        if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == QStringLiteral("--live"))
+            options.mode = ConvertMode::Live;
+        else if (arg == QStringLiteral("--bom"))
+            options.byteOrderMark = true;
+        else if (arg.startsWith(QStringLiteral("--")))
+            return usageError(QStringLiteral("unknown option %1").arg(arg));
+        else
+            paths << arg;
+    }
+    if (paths.isEmpty()) return usageError(QStringLiteral("no input file given"));
+    if (paths.size() > 2) return usageError(QStringLiteral("too many file names"));
+
+    const ConvertResult result =
+        convertDataFile(paths[0], paths.value(1, QStringLiteral("-")), options);
+    if (!result.ok) {
+        std::fprintf(stderr, "ordavia-convert: %s\n", result.error.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
