@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -32,7 +31,14 @@ DecimalDigits decimalDigits(double value)
         if (*p != '.') d.digits[d.count++] = *p;
         ++p;
     }
-    d.exponent = std::atoi(p + 1);
+    // The exponent ends where to_chars stopped writing: the buffer is not
+    // NUL-terminated, so it must not be read past res.ptr.
+    const char *e = p + 1;
+    const bool negativeExponent = e != end && *e == '-';
+    if (e != end && (*e == '-' || *e == '+')) ++e;
+    int exponent = 0;
+    std::from_chars(e, end, exponent);
+    d.exponent = negativeExponent ? -exponent : exponent;
     while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
     return d;
 }

@@ -57,3 +57,19 @@ TEST(NumberText, ReadsFieldTextsBack)
 }
 
 }  // namespace
+
+namespace {
+
+// A long exponent written by one conversion must not leak into the next one.
+TEST(NumberText, ExponentOfAnEarlierConversionDoesNotLeak)
+{
+    const std::string tiny = "0." + std::string(122, '0') + "1";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(numberTextUtf8(1e-123), tiny);
+        EXPECT_EQ(numberTextUtf8(5.2), "5.2");
+        EXPECT_EQ(numberTextUtf8(roundTo2(1e-123)), "0");
+        EXPECT_EQ(numberTextUtf8(299.975), "299.975");
+    }
+}
+
+}  // namespace
