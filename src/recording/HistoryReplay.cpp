@@ -48,25 +48,12 @@ void HistoryReplay::replayHistoryFile()
         m_live.fetchChartHandles();
     }
 
-    m_dataFileDialog.mode = FileDialogMode::Open;
-    m_dataFileDialog.title = QStringLiteral("请选择行车电脑历史数据文件：");
-    m_dataFileDialog.filter = QStringLiteral("数据文件(*.dat)|*.DAT|");
-    m_dataFileDialog.folder = dataFolder(m_state.programFolder);
-    const auto path = m_dialogs.chooseFile(m_dataFileDialog);
-    if (!path) return;
-
-    auto file = std::make_unique<QFile>(*path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        m_dialogs.showMessage({QStringLiteral("无法打开所选的数据文件！\r\n") + *path,
-                               QStringLiteral("载入历史数据"), MessageButtons::Ok,
-                               MessageIcon::Critical});
-        return;
-    }
-    const qint64 length = file->size();
-    m_state.historyFileHandle = std::move(file);
+    const auto length = openDataFileForReading(m_state, m_dialogs, m_dataFileDialog,
+                                               QStringLiteral("载入历史数据"));
+    if (!length) return;
 
     m_linesRead = 0;
-    m_c.进度条1->setRange(0, static_cast<int>(length / kReceiveLineLength));
+    m_c.进度条1->setRange(0, static_cast<int>(*length / kReceiveLineLength));
     m_c.进度条1->setValue(0);
     m_c.进度条1->show();
     m_statusBar.setPart(3, QStringLiteral("正在读取历史数据，请耐心等候。。。"));

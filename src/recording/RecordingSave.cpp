@@ -8,6 +8,7 @@
 #include "ui/LiveDisplay.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSerialPort>
@@ -17,6 +18,28 @@ QString dataFolder(const QString &programFolder)
     const QString path = QDir(programFolder).filePath(QStringLiteral("DATA"));
     QDir().mkpath(path);
     return path;
+}
+
+std::optional<qint64> openDataFileForReading(SharedState &state, DialogService &dialogs,
+                                             FileDialogRequest &dataFileDialog,
+                                             const QString &messageTitle)
+{
+    dataFileDialog.mode = FileDialogMode::Open;
+    dataFileDialog.title = QStringLiteral("请选择行车电脑历史数据文件：");
+    dataFileDialog.filter = QStringLiteral("数据文件(*.dat)|*.DAT|");
+    dataFileDialog.folder = dataFolder(state.programFolder);
+    const auto path = dialogs.chooseFile(dataFileDialog);
+    if (!path) return std::nullopt;
+
+    auto file = std::make_unique<QFile>(*path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        dialogs.showMessage({QStringLiteral("无法打开所选的数据文件！\r\n") + *path, messageTitle,
+                             MessageButtons::Ok, MessageIcon::Critical});
+        return std::nullopt;
+    }
+    const qint64 length = file->size();
+    state.historyFileHandle = std::move(file);
+    return length;
 }
 
 RecordingSave::RecordingSave(SharedState &state, LiveDisplay &live, DialogService &dialogs,

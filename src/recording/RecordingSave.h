@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class DialogService;
 class LiveDisplay;
 class QPushButton;
@@ -30,3 +32,11 @@ private:
 
 /// The data folder of @p programFolder, created when missing.
 QString dataFolder(const QString &programFolder);
+
+/// Asks for a data file to read (the shared data-file dialog, opening in the
+/// data folder) and opens it into state.historyFileHandle. Returns the file's
+/// length; nothing when the user cancelled or the file could not be opened
+/// (the user is told, under @p messageTitle).
+std::optional<qint64> openDataFileForReading(SharedState &state, DialogService &dialogs,
+                                             FileDialogRequest &dataFileDialog,
+                                             const QString &messageTitle);
