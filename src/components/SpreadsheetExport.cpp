@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <xlsxwriter.h>
 
@@ -120,6 +119,16 @@ SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
     bool ok = true;
     QElapsedTimer slice;
     slice.start();
+    // Runs what goes between slices; false when the export is abandoned.
+    auto endSlice = [&](qsizetype rowsWritten) {
+        slice.restart();
+        if (!request.betweenSlices) {
+            QCoreApplication::processEvents();
+            return true;
+        }
+        result.abandoned = !request.betweenSlices(rowsWritten);
+        return !result.abandoned;
+    };
     qsizetype row = 0;
     for (int k = 1; k <= sheetCount && ok; ++k) {
         lxw_worksheet *sheet = addSheet(workbook, k, request, columns, title);
@@ -130,28 +139,32 @@ SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
         const qsizetype end = std::min(rowCount, row + rowsPerSheet);
         for (lxw_row_t sheetRow = 2; row < end; ++row, ++sheetRow) {
             for (int c = 0; c < columns; ++c) {
+                double number = 0;
+                if (request.cellNumber && request.cellNumber(row, c, number)) {
+                    worksheet_write_number(sheet, sheetRow, lxw_col_t(c), number, nullptr);
+                    continue;
+                }
                 const QString text = request.cellText ? request.cellText(row, c) : QString();
                 if (text.isEmpty()) continue;
-                double number = 0;
                 if (isPlainNumber(text, number))
                     worksheet_write_number(sheet, sheetRow, lxw_col_t(c), number, nullptr);
                 else
                     worksheet_write_string(sheet, sheetRow, lxw_col_t(c),
                                            cellBytes(text).constData(), nullptr);
             }
-            if (request.letEventsRun && slice.elapsed() >= kSliceMilliseconds) {
-                if (request.betweenSlices)
-                    request.betweenSlices();
-                else
-                    QCoreApplication::processEvents();
-                slice.restart();
+            if (request.letEventsRun && slice.elapsed() >= kSliceMilliseconds &&
+                !endSlice(row + 1)) {
+                ok = false;
+                break;
             }
         }
     }
+    // Once more when every row is written, before the workbook is compressed.
+    if (ok && request.letEventsRun && !endSlice(rowCount)) ok = false;
     if (!ok) {
-        // Closing writes the file; a failed workbook must not replace one.
-        workbook_close(workbook);
-        QFile::remove(path);
+        // Closing would write the file: a failed or abandoned workbook is
+        // freed unwritten, so it replaces nothing at the path.
+        lxw_workbook_free(workbook);
         return result;
     }
     result.written = workbook_close(workbook) == LXW_NO_ERROR;
@@ -159,22 +172,34 @@ SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
     return result;
 }
 
+void reportSpreadsheetExport(const SpreadsheetWriteResult &result, const QString &path,
+                             DialogService &dialogs,
+                             const std::function<bool(const QString &)> &openDocument)
+{
+    if (result.abandoned) return;
+    if (!result.written) {
+        dialogs.showMessage({QStringLiteral("Excel 程序创建失败！可能没有安装Excel2000"), QString(),
+                             MessageButtons::Ok, MessageIcon::None});
+        return;
+    }
+    // Where no spreadsheet program opens the workbook, the user is told where
+    // it was kept.
+    QString text = QStringLiteral("导出Excel成功！");
+    if (result.sheetCount > 1)
+        text += QStringLiteral("\r\n\r\n记录超过一个表格的行数，共写入%1个表格（表格1至表格%1），"
+                               "每个表格都有标题和表头。")
+                    .arg(result.sheetCount);
+    if (!openDocument || !openDocument(path))
+        text += QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(path);
+    dialogs.showMessage({text, QStringLiteral("OK"), MessageButtons::Ok, MessageIcon::Information});
+}
+
 SpreadsheetWriteResult exportToSpreadsheet(
     const SpreadsheetExportRequest &request, const QString &path, DialogService &dialogs,
     const std::function<bool(const QString &)> &openDocument)
 {
     const SpreadsheetWriteResult result = writeSpreadsheet(request, path);
-    if (!result.written) {
-        dialogs.showMessage({QStringLiteral("Excel 程序创建失败！可能没有安装Excel2000"), QString(),
-                             MessageButtons::Ok, MessageIcon::None});
-        return result;
-    }
-    // Where no spreadsheet program opens the workbook, the user is told where
-    // it was kept.
-    QString text = QStringLiteral("导出Excel成功！");
-    if (!openDocument || !openDocument(path))
-        text += QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(path);
-    dialogs.showMessage({text, QStringLiteral("OK"), MessageButtons::Ok, MessageIcon::Information});
+    reportSpreadsheetExport(result, path, dialogs, openDocument);
     return result;
 }
 

@@ -33,6 +33,10 @@ struct SpreadsheetExportRequest {
     /// texts. A text in the program's plain number form is written as a
     /// number, every other text as it stands.
     std::function<QString(qsizetype row, int column)> cellText;
+    /// Optional fast path for tables whose cells are mostly numbers: gives
+    /// the number of a cell and true, or false to have cellText asked. The
+    /// number must be the one the cell's text shows.
+    std::function<bool(qsizetype row, int column, double &number)> cellNumber;
     qsizetype rowCount = 0;
 
     /// The title is underlined as well (the statistics list's title).
@@ -40,9 +44,11 @@ struct SpreadsheetExportRequest {
     /// Lets pending events run every few milliseconds while the rows are
     /// written, so a long export keeps the window responsive.
     bool letEventsRun = false;
-    /// What runs between slices when letEventsRun is set; empty: process the
-    /// pending events of the current thread.
-    std::function<void()> betweenSlices;
+    /// What runs between slices when letEventsRun is set, given the rows
+    /// written so far (and once more with all of them, before the workbook
+    /// is compressed); returning false abandons the export, which then
+    /// writes nothing. Empty: process the pending events of this thread.
+    std::function<bool(qsizetype rowsWritten)> betweenSlices;
 
     /// Rows per sheet, title and headings included; only tests lower it.
     qsizetype sheetRowLimit = kSpreadsheetRowLimit;
@@ -50,7 +56,8 @@ struct SpreadsheetExportRequest {
 
 struct SpreadsheetWriteResult {
     bool written = false;
-    int sheetCount = 0;  ///< sheets the table needed (at least 1)
+    bool abandoned = false;  ///< betweenSlices asked to stop
+    int sheetCount = 0;      ///< sheets the table needed (at least 1)
 };
 
 /// Column count of @p request: lastColumn - 'A' + 1.
@@ -60,11 +67,18 @@ int spreadsheetColumnCount(const SpreadsheetExportRequest &request);
 SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
                                         const QString &path);
 
-/// The whole export: writes the workbook to @p path, opens it with
+/// Tells the user how the export to @p path went: opens the workbook with
 /// @p openDocument (the system's spreadsheet program) and shows
-/// "导出Excel成功！". The file is kept either way; when it could not be opened
-/// the message adds its path. When the workbook cannot be written, shows
-/// "Excel 程序创建失败！可能没有安装Excel2000" instead.
+/// "导出Excel成功！", which also says how many sheets a long table took. The
+/// file is kept either way; when it could not be opened the message adds its
+/// path. A workbook that could not be written shows
+/// "Excel 程序创建失败！可能没有安装Excel2000" instead; an abandoned one nothing.
+void reportSpreadsheetExport(const SpreadsheetWriteResult &result, const QString &path,
+                             DialogService &dialogs,
+                             const std::function<bool(const QString &)> &openDocument);
+
+/// The whole export on the calling thread: writeSpreadsheet, then
+/// reportSpreadsheetExport.
 SpreadsheetWriteResult exportToSpreadsheet(
     const SpreadsheetExportRequest &request, const QString &path, DialogService &dialogs,
     const std::function<bool(const QString &)> &openDocument);

@@ -6,11 +6,14 @@
 #include "acquisition/Publication.h"
 #include "common/NumberText.h"
 #include "statistics/StatisticsRow.h"
+#include "statistics/StatisticsWorkbook.h"
 
 #include <QFile>
 
 #include <charconv>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,13 +130,84 @@ ConvertResult failure(long long rows, QString error)
 
 }  // namespace
 
+namespace {
+
+enum class ReadEnd { AtEnd, InvalidLine, ReadFailed, Stopped };
+
+// Hands each line of @p in (its line end removed) and its number, from 1,
+// to @p row until the end of the file, a line that does not begin with
+// "FFFE", a read error, or @p row returning false. @p rows counts the lines
+// handed over.
+ReadEnd readDataLines(QFile &in, long long &rows,
+                      const std::function<bool(std::string_view, long long)> &row)
+{
+    std::vector<char> line(kMaxLine);
+    rows = 0;
+    while (!in.atEnd()) {
+        const qint64 read = in.readLine(line.data(), kMaxLine);
+        if (read < 0) return ReadEnd::ReadFailed;
+        std::string_view text(line.data(), static_cast<std::size_t>(read));
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+        if (!text.starts_with(kFrameStartText)) return ReadEnd::InvalidLine;
+        if (!row(text, rows + 1)) return ReadEnd::Stopped;
+        ++rows;
+    }
+    return ReadEnd::AtEnd;
+}
+
+QString readEndError(ReadEnd end, const QFile &in, long long rows)
+{
+    if (end == ReadEnd::ReadFailed)
+        return QStringLiteral("%1: read failed after %2 rows: %3")
+            .arg(in.fileName())
+            .arg(rows)
+            .arg(in.errorString());
+    return QStringLiteral("%1: line %2 does not begin with FFFE; %3 rows were converted before it")
+        .arg(in.fileName())
+        .arg(rows + 1)
+        .arg(rows);
+}
+
+std::optional<ConvertResult> openInput(QFile &in)
+{
+    if (!in.exists()) return failure(0, QStringLiteral("%1: no such file").arg(in.fileName()));
+    if (!in.open(QIODevice::ReadOnly))
+        return failure(0, QStringLiteral("%1: cannot be read: %2").arg(in.fileName(), in.errorString()));
+    return std::nullopt;
+}
+
+ConvertResult convertToWorkbook(QFile &in, const QString &outputPath)
+{
+    if (outputPath == QStringLiteral("-"))
+        return failure(0, QStringLiteral("a workbook cannot be written to standard output"));
+    QList<StatisticsRow> rows;
+    long long count = 0;
+    const ReadEnd end = readDataLines(in, count, [&](std::string_view line, long long number) {
+        rows.append(*parseStatisticsLine(line, static_cast<std::uint32_t>(number)));
+        return true;
+    });
+    // The rows before an invalid line are written, as in the CSV.
+    SpreadsheetExportRequest request = statisticsExportRequest(rows, rows.size());
+    request.letEventsRun = false;
+    const SpreadsheetWriteResult written = writeSpreadsheet(request, outputPath);
+    if (!written.written)
+        return failure(0, QStringLiteral("%1: the workbook cannot be written").arg(outputPath));
+    if (end != ReadEnd::AtEnd) return failure(count, readEndError(end, in, count));
+    return {true, count, QString()};
+}
+
+}  // namespace
+
 ConvertResult convertDataFile(const QString &inputPath, const QString &outputPath,
                               const ConvertOptions &options)
 {
     QFile in(inputPath);
-    if (!in.exists()) return failure(0, QStringLiteral("%1: no such file").arg(inputPath));
-    if (!in.open(QIODevice::ReadOnly))
-        return failure(0, QStringLiteral("%1: cannot be read: %2").arg(inputPath, in.errorString()));
+    if (auto error = openInput(in)) return *error;
+    if (options.output == ConvertOutput::Workbook) {
+        if (options.mode == ConvertMode::Live)
+            return failure(0, QStringLiteral("the live values are written as CSV only"));
+        return convertToWorkbook(in, outputPath);
+    }
 
     QFile out;
     const bool toStdout = outputPath == QStringLiteral("-");
@@ -152,49 +226,28 @@ ConvertResult convertDataFile(const QString &inputPath, const QString &outputPat
         buffer.clear();
         return ok;
     };
-    auto writeError = [&](long long rows) {
-        return failure(rows, QStringLiteral("%1: write failed: %2").arg(outName, out.errorString()));
-    };
 
     if (options.byteOrderMark) buffer.append("\xEF\xBB\xBF");
     appendHeader(buffer, options.mode);
 
-    std::vector<char> line(kMaxLine);
     long long rows = 0;
-    while (!in.atEnd()) {
-        const qint64 read = in.readLine(line.data(), kMaxLine);
-        if (read < 0) {
-            flush();
-            return failure(rows, QStringLiteral("%1: read failed after %2 rows: %3")
-                                     .arg(inputPath)
-                                     .arg(rows)
-                                     .arg(in.errorString()));
-        }
-        std::string_view text(line.data(), static_cast<std::size_t>(read));
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-        const long long lineNumber = rows + 1;
-        if (!text.starts_with(kFrameStartText)) {
-            if (!flush()) return writeError(rows);
-            out.flush();
-            return failure(rows, QStringLiteral("%1: line %2 does not begin with FFFE; %3 rows were "
-                                                "converted before it")
-                                     .arg(inputPath)
-                                     .arg(lineNumber)
-                                     .arg(rows));
-        }
-        if (options.mode == ConvertMode::Live) {
-            appendLiveRow(buffer, text, lineNumber);
-        } else {
-            // parseStatisticsLine only refuses lines without "FFFE", tested above.
-            appendStatisticsRow(buffer, *parseStatisticsLine(text, static_cast<std::uint32_t>(lineNumber)));
-        }
-        ++rows;
-        if (buffer.size() >= kFlushBytes && !flush()) return writeError(rows);
-    }
-    if (!flush() || !out.flush()) return writeError(rows);
-    if (!toStdout) {
+    bool writeFailed = false;
+    const ReadEnd end = readDataLines(in, rows, [&](std::string_view text, long long number) {
+        if (options.mode == ConvertMode::Live)
+            appendLiveRow(buffer, text, number);
+        else  // parseStatisticsLine only refuses lines without "FFFE", tested already
+            appendStatisticsRow(buffer, *parseStatisticsLine(text, static_cast<std::uint32_t>(number)));
+        if (buffer.size() >= kFlushBytes && !flush()) writeFailed = true;
+        return !writeFailed;
+    });
+    if (end == ReadEnd::Stopped) ++rows;  // the row was written before the flush failed
+    bool written = !writeFailed && flush() && out.flush();
+    if (written && !toStdout) {
         out.close();
-        if (out.error() != QFileDevice::NoError) return writeError(rows);
+        written = out.error() == QFileDevice::NoError;
     }
+    if (!written)
+        return failure(rows, QStringLiteral("%1: write failed: %2").arg(outName, out.errorString()));
+    if (end != ReadEnd::AtEnd) return failure(rows, readEndError(end, in, rows));
     return {true, rows, QString()};
 }

@@ -83,19 +83,28 @@ void StatisticsLoader::loadSlice()
         std::string_view line(buffer.data(), static_cast<size_t>(read));
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
 
-        const auto row = parseStatisticsLine(
-            line, static_cast<std::uint32_t>(m_state.statisticsRowNumber + 1));
-        if (!row) {
+        if (!line.starts_with(kFrameStartText)) {
             flushRows();  // the rows before the invalid line show behind the message
             m_slice.stop();  // a modal box runs events: no slice may run under it
             m_dialogs.showMessage({QStringLiteral("文件选择错误，请检查！"), QStringLiteral("无效文件"),
                                    MessageButtons::Ok, MessageIcon::Critical});
             return finish();
         }
+        m_state.statisticsLineText.assign(line);
         ++m_state.statisticsRowNumber;
-        m_pending.push_back(*row);
+        addStatisticsRow();
     }
     flushRows();
+}
+
+void StatisticsLoader::addStatisticsRow()
+{
+    // Rows wait in m_pending and reach the list together at the end of the
+    // slice, when the event loop runs: one insertion instead of one per row.
+    const auto row = parseStatisticsLine(
+        m_state.statisticsLineText, static_cast<std::uint32_t>(m_state.statisticsRowNumber));
+    if (row) m_pending.append(*row);
+    m_state.statisticsLineText.clear();
 }
 
 void StatisticsLoader::finish()

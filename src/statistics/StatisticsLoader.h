@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <vector>
-
 #include "statistics/StatisticsRow.h"
 
 class DialogService;
@@ -32,6 +30,11 @@ public:
     void loadStatisticsFile();
     bool isRunning() const { return m_slice.isActive(); }
 
+    /// Renders statisticsLineText into a new last row numbered
+    /// statisticsRowNumber (shown when the current slice ends), and empties
+    /// statisticsLineText.
+    void addStatisticsRow();
+
     StatisticsTableModel &model() const { return *m_model; }
 
 signals:
@@ -49,5 +52,5 @@ private:
     StatisticsTableModel *m_model = nullptr;
     QTimer m_slice;
     int m_linesRead = 0;
-    std::vector<StatisticsRow> m_pending;
+    QList<StatisticsRow> m_pending;
 };

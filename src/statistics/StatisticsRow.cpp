@@ -130,6 +130,31 @@ void appendStatisticsCell(std::string &out, const StatisticsRow &r, int column)
     }
 }
 
+bool statisticsCellNumber(const StatisticsRow &r, int column, double &number)
+{
+    // Dividing the exact integer by the exact power of ten rounds once, so
+    // the result is the double nearest to the decimal text.
+    auto scaled = [&](unsigned raw, double divisor) {
+        number = raw / divisor;
+        return true;
+    };
+    auto hundredths = [&](unsigned raw) { return raw <= kAboveRangeRaw && scaled(raw, 100); };
+    switch (column) {
+        case 0: return scaled(r.number, 1);
+        case 2: return scaled(r.batteryVoltage, 1000);
+        case 3: return scaled(r.coolantTemperature, 10);
+        case 4: return scaled(r.engineSpeed, 1);
+        case 5: return hundredths(r.ignitionAdvance);
+        case 6: return scaled(r.injectionPulseWidth, 100);
+        case 7: return hundredths(r.instantConsumption);
+        case 8: return scaled(r.vehicleSpeed, 1);
+        case 9: return scaled(r.distance, 10);
+        case 10: return scaled(r.fuelUsed, 100);
+        case 11: return scaled(r.averageConsumption, 100);
+        default: return false;
+    }
+}
+
 QString statisticsCellText(const StatisticsRow &row, int column)
 {
     std::string text;

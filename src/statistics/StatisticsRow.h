@@ -45,5 +45,10 @@ std::optional<StatisticsRow> parseStatisticsLine(std::string_view line, std::uin
 /// advance or consumption above 650, the clock as "14：05".
 void appendStatisticsCell(std::string &out, const StatisticsRow &row, int column);
 
+/// The number cell @p column of @p row shows, when it shows one: the nearest
+/// double to its text (raw / 1000, not raw x 0.001). False for the fault
+/// code, the clock and "∞".
+bool statisticsCellNumber(const StatisticsRow &row, int column, double &number);
+
 /// The text of cell @p column (0-12) of @p row, as the list shows it.
 QString statisticsCellText(const StatisticsRow &row, int column);

@@ -17,7 +17,7 @@ QVariant StatisticsTableModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount() ||
         index.column() >= kStatisticsColumnCount)
         return {};
-    return statisticsCellText(m_rows[static_cast<std::size_t>(index.row())], index.column());
+    return statisticsCellText(m_rows.at(index.row()), index.column());
 }
 
 QVariant StatisticsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -30,18 +30,17 @@ QVariant StatisticsTableModel::headerData(int section, Qt::Orientation orientati
 
 void StatisticsTableModel::clear()
 {
-    if (m_rows.empty()) return;
+    if (m_rows.isEmpty()) return;
     beginResetModel();
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    m_rows = QList<StatisticsRow>();  // frees the rows unless an export still holds them
     endResetModel();
 }
 
-void StatisticsTableModel::append(const std::vector<StatisticsRow> &rows)
+void StatisticsTableModel::append(const QList<StatisticsRow> &rows)
 {
-    if (rows.empty()) return;
+    if (rows.isEmpty()) return;
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
-    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    m_rows.append(rows);
     endInsertRows();
 }

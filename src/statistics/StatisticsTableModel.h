@@ -4,8 +4,6 @@
 
 #include <QAbstractTableModel>
 
-#include <vector>
-
 /// The rows of the statistics list: compact frame records, rendered into
 /// cell text only when the view asks for a cell.
 class StatisticsTableModel : public QAbstractTableModel {
@@ -23,10 +21,12 @@ public:
     /// Removes every row.
     void clear();
     /// Appends @p rows after the last row, in one insertion.
-    void append(const std::vector<StatisticsRow> &rows);
+    void append(const QList<StatisticsRow> &rows);
 
-    const std::vector<StatisticsRow> &rows() const { return m_rows; }
+    /// The rows; implicitly shared, so a copy is a snapshot that later
+    /// changes to the list do not touch.
+    const QList<StatisticsRow> &rows() const { return m_rows; }
 
 private:
-    std::vector<StatisticsRow> m_rows;
+    QList<StatisticsRow> m_rows;
 };

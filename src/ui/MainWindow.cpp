@@ -4,6 +4,7 @@
 #include "faults/FaultLookup.h"
 #include "recording/HistoryReplay.h"
 #include "refuel/RefuelLog.h"
+#include "statistics/StatisticsExport.h"
 #include "statistics/StatisticsLoader.h"
 #include "recording/RecordingSave.h"
 #include "recording/WaveCompareWindow.h"
@@ -63,6 +64,8 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
     m_refuel->connectControls();
     setRefuelLogLoader([this] { m_refuel->loadRefuelLog(); });
     m_statistics = new StatisticsLoader(state, m_c, *m_statusBar, dialogs, m_dataFileDialog, this);
+    m_statisticsExport =
+        new StatisticsExport(state, m_statistics->model(), *m_statusBar, dialogs, this);
     m_save = std::make_unique<RecordingSave>(state, *m_live, dialogs, *m_serialPort, *m_c.按钮_保存数据,
                                              m_dataFileDialog);
     m_reception = new SerialReception(state, m_c, *m_statusBar, *m_live, dialogs, *m_serialPort, this);

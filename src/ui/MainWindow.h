@@ -15,6 +15,7 @@ class LiveDisplay;
 class FaultLookup;
 class HistoryReplay;
 class RefuelLog;
+class StatisticsExport;
 class StatisticsLoader;
 class RecordingSave;
 class SerialReception;
@@ -61,6 +62,7 @@ public:
     HistoryReplay &replay() { return *m_replay; }
     FaultLookup &faultLookup() { return *m_faults; }
     StatisticsLoader &statisticsLoader() { return *m_statistics; }
+    StatisticsExport &statisticsExport() { return *m_statisticsExport; }
     RefuelLog &refuelLog() { return *m_refuel; }
     RecordingSave &recordingSave() { return *m_save; }
     const MainWindowControls &controls() const { return m_c; }
@@ -90,6 +92,7 @@ private:
     HistoryReplay *m_replay = nullptr;
     FaultLookup *m_faults = nullptr;
     StatisticsLoader *m_statistics = nullptr;
+    StatisticsExport *m_statisticsExport = nullptr;
     RefuelLog *m_refuel = nullptr;
     std::unique_ptr<RecordingSave> m_save;
     /// The data-file dialog (save, replay and statistics list share it and

@@ -5,6 +5,7 @@
 #include "help/Help.h"
 #include "recording/HistoryReplay.h"
 #include "refuel/RefuelLog.h"
+#include "statistics/StatisticsExport.h"
 #include "statistics/StatisticsLoader.h"
 #include "recording/WaveCompareWindow.h"
 #include "recording/RecordingSave.h"
@@ -30,6 +31,8 @@ void MainWindow::connectMenus()
     connect(m_menus.导出文本格式, &QAction::triggered, m_refuel, &RefuelLog::exportRefuelLogToText);
     connect(m_menus.导出Excel格式, &QAction::triggered, m_refuel, &RefuelLog::exportRefuelLogToExcel);
     connect(m_menus.载入数据, &QAction::triggered, m_statistics, &StatisticsLoader::loadStatisticsFile);
+    connect(m_menus.导出数据Excel格式, &QAction::triggered, m_statisticsExport,
+            &StatisticsExport::exportStatisticsListToExcel);
     connect(m_menus.保存, &QAction::triggered, this, [this] { m_save->saveRecording(); });
     connect(m_menus.退出, &QAction::triggered, this, &MainWindow::endProgram);
     connect(m_menus.标准界面, &QAction::triggered, this, &MainWindow::showStandardView);
@@ -47,9 +50,6 @@ void MainWindow::connectMenus()
     });
     connect(m_menus.使用说明, &QAction::triggered, this, [this] { openHelp(m_state.programFolder); });
     connect(m_menus.关于, &QAction::triggered, this, [this] { openAboutWindow(this); });
-
-    // Work that comes with its own subsystem stays disabled until it is there.
-    m_menus.导出数据Excel格式->setEnabled(false);
 }
 
 void MainWindow::selectCommandPage(int page, bool synchroniseAfter)

@@ -52,7 +52,7 @@ TEST_F(Converter, LiveModeShowsOneByteFormsAndUnits)
     // Advance 27 11 is the signed one-byte form (-2.39); consumption with a
     // raw above 10000 is per hour, (256 - 0xE7) * 0.01.
     const QString in = write("a.DAT", line(withBytes(withBytes(kExample, 10, "2711"), 14, "FFE7")));
-    const ConvertResult r = convertDataFile(in, out(), {ConvertMode::Live, true});
+    const ConvertResult r = convertDataFile(in, out(), {ConvertMode::Live, ConvertOutput::Csv, true});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const QList<QByteArray> rows = read(out()).split('\n');
     ASSERT_GE(rows.size(), 2);

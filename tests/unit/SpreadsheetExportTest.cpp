@@ -151,10 +151,13 @@ TEST_F(SpreadsheetExportTest, StatisticsSwitches)
             if (r == 1 && c == 0) QThread::msleep(20);  // a slow row ends the slice
             return QStringLiteral("r%1 after %2 slices").arg(r).arg(slices);
         };
-        request.betweenSlices = [&] { ++slices; };
+        request.betweenSlices = [&](qsizetype) {
+            ++slices;
+            return true;
+        };
         ASSERT_TRUE(writeSpreadsheet(request, path).written);
         const xlsx::Sheet t = xlsx::sheet(path, 1);
-        EXPECT_EQ(slices, letEventsRun ? 1 : 0);
+        EXPECT_EQ(slices, letEventsRun ? 2 : 0);  // after the slow row, and at the end
         EXPECT_EQ(t.cells.at("A4").text, "r1 after 0 slices");
         EXPECT_EQ(t.cells.at("A5").text,
                   letEventsRun ? "r2 after 1 slices" : "r2 after 0 slices");
@@ -192,6 +195,41 @@ TEST_F(SpreadsheetExportTest, ReportsTheOutcome)
     const MessageBoxRequest failure{QStringLiteral("Excel 程序创建失败！可能没有安装Excel2000"),
                                     QString(), MessageButtons::Ok, MessageIcon::None};
     EXPECT_EQ(dialogs.messages.back(), failure);
+
+    // A table that takes several sheets says how many.
+    SpreadsheetExportRequest longTable = table(7);
+    longTable.sheetRowLimit = 5;
+    opens = true;
+    ASSERT_TRUE(exportToSpreadsheet(longTable, path, dialogs, opener).written);
+    EXPECT_TRUE(dialogs.messages.back().text.startsWith(QStringLiteral("导出Excel成功！")));
+    EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("共写入3个表格")))
+        << dialogs.messages.back().text.toStdString();
+}
+
+TEST_F(SpreadsheetExportTest, AbandonedExportWritesNothing)
+{
+    ASSERT_TRUE(writeSpreadsheet(table(1), path).written);
+    const QByteArray before = xlsx::sheet(path, 1).cells.at("A3").text.toUtf8();
+
+    SpreadsheetExportRequest request = table(3);
+    request.cellText = [](qsizetype r, int) {
+        QThread::msleep(15);  // every row ends a slice
+        return QStringLiteral("new%1").arg(r);
+    };
+    request.letEventsRun = true;
+    QList<qsizetype> progress;
+    request.betweenSlices = [&](qsizetype written) {
+        progress << written;
+        return written < 2;
+    };
+    ScriptedDialogService dialogs;
+    const SpreadsheetWriteResult result = exportToSpreadsheet(request, path, dialogs, {});
+    EXPECT_FALSE(result.written);
+    EXPECT_TRUE(result.abandoned);
+    EXPECT_EQ(progress, (QList<qsizetype>{1, 2}));
+    EXPECT_TRUE(dialogs.messages.empty());
+    // The workbook that was there is left as it was.
+    EXPECT_EQ(xlsx::sheet(path, 1).cells.at("A3").text.toUtf8(), before);
 }
 
 }  // namespace

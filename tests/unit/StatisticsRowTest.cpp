@@ -1,3 +1,4 @@
+#include "common/NumberText.h"
 #include "statistics/StatisticsRow.h"
 #include "support/Frames.h"
 
@@ -58,6 +59,18 @@ TEST(StatisticsRow, FieldsFollowTheListsOwnRules)
         const QStringList row = cells(withBytes(kExample, c.byteOffset, c.bytes));
         ASSERT_EQ(row.size(), kStatisticsColumnCount) << c.what;
         EXPECT_EQ(row[c.column], QString::fromUtf8(c.expected)) << c.what;
+
+        // A workbook gets the number each cell shows, or the text itself.
+        const auto parsed = parseStatisticsLine(withBytes(kExample, c.byteOffset, c.bytes), 1);
+        for (int column = 0; column < kStatisticsColumnCount; ++column) {
+            double number = 0;
+            const bool isNumber = statisticsCellNumber(*parsed, column, number);
+            EXPECT_EQ(isNumber, column != 1 && column != 12 && row[column] != QStringLiteral("∞"))
+                << c.what << ", column " << column;
+            if (isNumber) {
+                EXPECT_EQ(numberText(number), row[column]) << c.what << ", column " << column;
+            }
+        }
     }
 }
 
