@@ -2,6 +2,7 @@
 #include "support/Frames.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,54 @@ TEST_F(Converter, MissingInputAndUnwritableOutputFail)
         convertDataFile(in, dir.filePath(QStringLiteral("no/such/folder/out.csv")));
     EXPECT_FALSE(unwritable.ok);
     EXPECT_TRUE(unwritable.error.contains(QStringLiteral("out.csv")));
+}
+
+TEST_F(Converter, WorkbookNeedsAFileAndTheStatisticsColumns)
+{
+    const QString in = write("a.DAT", line(kExample));
+    ConvertOptions options;
+    options.output = ConvertOutput::Workbook;
+    EXPECT_FALSE(convertDataFile(in, QStringLiteral("-"), options).ok);
+    options.mode = ConvertMode::Live;
+    EXPECT_FALSE(convertDataFile(in, dir.filePath(QStringLiteral("x.xlsx")), options).ok);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.xlsx"))));
+}
+
+TEST_F(Converter, CommandLineExitStatusAndMessages)
+{
+    const QString good = write("good.DAT", line(kExample) + line(kExample));
+    const QString bad = write("bad.DAT", line(kExample) + line(kExample) + "0000\r\n");
+    struct Case {
+        const char *what;
+        QStringList args;
+        int status;
+        const char *inOutput;  // in standard output, or in standard error when the status is not 0
+        const char *written;   // a file the run leaves, or nullptr
+    };
+    const Case cases[] = {
+        {"help", {"--help"}, 0, "Usage: ordavia-convert", nullptr},
+        {"CSV to standard output", {good}, 0, "1,0000,12.4,88,3000", nullptr},
+        {"CSV to a file", {good, dir.filePath("t.csv")}, 0, "", "t.csv"},
+        {"workbook", {good, dir.filePath("t.xlsx")}, 0, "", "t.xlsx"},
+        {"no input", {}, 2, "no input file given", nullptr},
+        {"unknown option", {"--fast", good}, 2, "unknown option --fast", nullptr},
+        {"live workbook", {"--live", good, dir.filePath("l.xlsx")}, 2, "CSV only", nullptr},
+        {"missing input", {dir.filePath("none.DAT")}, 1, "none.DAT: no such file", nullptr},
+        {"invalid line", {bad, dir.filePath("b.csv")}, 1, "line 3 does not begin with FFFE; 2 rows", "b.csv"},
+        {"unwritable output", {good, dir.filePath("no/such/t.csv")}, 1, "cannot be written", nullptr},
+    };
+    for (const Case &c : cases) {
+        QProcess p;
+        p.start(QStringLiteral(CONVERT_PATH), c.args);
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.what;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.what;
+        EXPECT_EQ(p.exitCode(), c.status) << c.what;
+        const QByteArray text = c.status == 0 ? p.readAllStandardOutput() : p.readAllStandardError();
+        EXPECT_TRUE(text.contains(c.inOutput)) << c.what << ": " << text.toStdString();
+        if (c.written) {
+            EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(c.written)))) << c.what;
+        }
+    }
 }
 
 }  // namespace

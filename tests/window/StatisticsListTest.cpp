@@ -1,12 +1,16 @@
 #include "acquisition/ReceiveText.h"
 #include "app/SharedState.h"
+#include "statistics/DataFileConverter.h"
+#include "statistics/StatisticsExport.h"
 #include "statistics/StatisticsLoader.h"
 #include "statistics/StatisticsTableModel.h"
 #include "support/Frames.h"
 #include "support/ScriptedDialogService.h"
+#include "support/XlsxReader.h"
 #include "ui/MainWindowControls.h"
 #include "ui/StatusBar.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +39,25 @@ protected:
         buildMainWindowControls(&client, c, receiveText);
         c.按钮_保存数据->setEnabled(false);
         loader = std::make_unique<StatisticsLoader>(state, c, statusBar, dialogs, dataFileDialog);
+        exporter = std::make_unique<StatisticsExport>(state, loader->model(), statusBar, dialogs);
+        exporter->setDocumentOpener([this](const QString &path) {
+            opened << path;
+            return true;
+        });
+    }
+    // Runs the export to its end; the workbook's path, or empty when none
+    // was written.
+    QString exportList()
+    {
+        QString written;
+        QObject::connect(exporter.get(), &StatisticsExport::finished, exporter.get(),
+                         [&](const QString &path, const SpreadsheetWriteResult &result) {
+                             if (result.written) written = path;
+                         });
+        exporter->exportStatisticsListToExcel();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !exporter->isRunning(); }, 60000));
+        QObject::disconnect(exporter.get(), &StatisticsExport::finished, nullptr, nullptr);
+        return written;
     }
     QString writeFile(const char *name, const QByteArray &content)
     {
@@ -64,6 +87,8 @@ protected:
                                      QStringLiteral("数据文件(*.txt)|*.txt|数据文件(*.dat)|*.dat"),
                                      QString(), QStringLiteral("上次.DAT"), QStringLiteral("txt")};
     std::unique_ptr<StatisticsLoader> loader;
+    std::unique_ptr<StatisticsExport> exporter;
+    QStringList opened;
 };
 
 TEST_F(StatisticsList, ThirdLineInvalidLeavesTwoRowsAndTheMessage)
@@ -163,6 +188,107 @@ TEST_F(StatisticsList, LargeFileLoadsInSlicesWhileTheWindowAnswers)
     EXPECT_EQ(list().rowCount(), kLines);
     EXPECT_EQ(cell(kLines - 1, 0), QString::number(kLines));
     EXPECT_GT(ticks, 1);  // other events ran between slices
+}
+
+TEST_F(StatisticsList, ExportReadBackFromTheWorkbook)
+{
+    const QString data = writeFile("a.DAT", line(kExample) + line(withBytes(kExample, 10, "FFF6")) +
+                                                line(withBytes(kExample, 23, "091E")));
+    load(data);
+    const QString path = exportList();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(QFileInfo(path).dir(), QDir(dir.path()));
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("行驶记录表")));
+    EXPECT_EQ(opened, QStringList{path});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], (MessageBoxRequest{QStringLiteral("导出Excel成功！"), QStringLiteral("OK"),
+                                                      MessageButtons::Ok, MessageIcon::Information}));
+    EXPECT_EQ(statusBar.part(3), QStringLiteral("读取完成！"));  // what it showed before
+
+    EXPECT_EQ(xlsx::sheetNames(path), QStringList{"表格1"});
+    const xlsx::Sheet s = xlsx::sheet(path, 1);
+    EXPECT_EQ(s.merges, QStringList{"A1:M1"});
+    EXPECT_EQ(s.cells.at("A1").text, QStringLiteral("行驶记录表"));
+    EXPECT_TRUE(xlsx::style(path, s.cells.at("A1").style).underline);
+    EXPECT_EQ(s.lastRow, 5);
+    const QString columns = QStringLiteral("ABCDEFGHIJKLM");
+    for (int col = 0; col < 13; ++col) {
+        const QString column(columns[col]);
+        EXPECT_EQ(s.cells.at(column + u'2').text, list().headerData(col, Qt::Horizontal).toString());
+        // Every cell shows what the list shows; numbers are numbers.
+        for (int row = 0; row < 3; ++row) {
+            const xlsx::Cell &xc = s.cells.at(column + QString::number(row + 3));
+            EXPECT_EQ(xc.text, cell(row, col)) << "row " << row << ", column " << col;
+            EXPECT_EQ(xc.number, col != 1 && col != 12 && !(row == 1 && col == 5))
+                << "row " << row << ", column " << col;
+        }
+    }
+
+    // The converter writes the same workbook without a window.
+    const QString converted = dir.filePath(QStringLiteral("converted.xlsx"));
+    ConvertOptions options;
+    options.output = ConvertOutput::Workbook;
+    const ConvertResult r = convertDataFile(data, converted, options);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const xlsx::Sheet t = xlsx::sheet(converted, 1);
+    ASSERT_EQ(t.cells.size(), s.cells.size());
+    for (const auto &[ref, xc] : s.cells) {
+        EXPECT_EQ(t.cells.at(ref).text, xc.text) << ref.toStdString();
+        EXPECT_EQ(t.cells.at(ref).number, xc.number) << ref.toStdString();
+    }
+}
+
+TEST_F(StatisticsList, ExportOfAnEmptyListWritesNothing)
+{
+    exporter->exportStatisticsListToExcel();
+    EXPECT_FALSE(exporter->isRunning());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], (MessageBoxRequest{QStringLiteral("您还没有载入过记录哦！"), QStringLiteral("嘿嘿"),
+                                                      MessageButtons::Ok, MessageIcon::Information}));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(StatisticsList, LongListContinuesOnFurtherSheetsWhileTheWindowAnswers)
+{
+    load(writeFile("a.DAT", line(kExample).repeated(7)));
+    exporter->setSheetRowLimit(5);  // three rows a sheet
+    int ticks = 0;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
+    other.start(0);
+    const QString path = exportList();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(xlsx::sheetNames(path), (QStringList{"表格1", "表格2", "表格3"}));
+    for (int k = 1; k <= 3; ++k) {
+        const xlsx::Sheet s = xlsx::sheet(path, k);
+        EXPECT_EQ(s.merges, QStringList{"A1:M1"});
+        EXPECT_EQ(s.cells.at("M2").text, QStringLiteral("时钟"));
+    }
+    EXPECT_EQ(xlsx::sheet(path, 3).cells.at("A3").text, QStringLiteral("7"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("共写入3个表格")));
+}
+
+TEST_F(StatisticsList, ConverterCsvMatchesTheListCellForCell)
+{
+    const QString data =
+        writeFile("a.DAT", line(kExample) + line(withBytes(kExample, 10, "FDE8")) +
+                               line(withBytes(kExample, 10, "2711")) + line(withBytes(kExample, 23, "0C00")) +
+                               line(withBytes(kExample, 23, "1800")) + line(withBytes(kExample, 4, "FFFF")));
+    load(data);
+    const QString csv = dir.filePath(QStringLiteral("a.csv"));
+    ASSERT_TRUE(convertDataFile(data, csv).ok);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), list().rowCount() + 1);
+    for (int row = 0; row < list().rowCount(); ++row) {
+        const QStringList cells = lines[row + 1].split(u',');
+        ASSERT_EQ(cells.size(), 13);
+        for (int col = 0; col < 13; ++col) EXPECT_EQ(cells[col], cell(row, col)) << row << ", " << col;
+    }
 }
 
 }  // namespace

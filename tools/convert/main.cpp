@@ -1,4 +1,4 @@
-// ordavia-convert: a data file in, CSV out, no window.
+// ordavia-convert: a data file in, CSV or a workbook out, no window.
 #include "statistics/DataFileConverter.h"
 
 #include <QCoreApplication>
@@ -10,10 +10,13 @@ namespace {
 
 constexpr const char *kUsage =
     "Usage: ordavia-convert [--live] [--bom] INPUT.DAT [OUTPUT.csv]\n"
+    "       ordavia-convert INPUT.DAT OUTPUT.xlsx\n"
     "\n"
     "Converts a trip-computer data file (one frame per line, each beginning\n"
     "with FFFE) into CSV: UTF-8, CR LF line ends, a header row, one row per\n"
-    "line of the data file.\n"
+    "line of the data file. An OUTPUT ending in .xlsx gets the workbook the\n"
+    "program's \"导出数据Excel格式\" writes instead: title 行驶记录表, the\n"
+    "headings, then the rows, continued on further sheets past 1,048,574 rows.\n"
     "\n"
     "By default the rows are those of the statistics list: 序号, 故障码,\n"
     "电瓶电压, 水温, 转速, 点火提前角, 喷油脉宽, 瞬时油耗, 车速, 里程,\n"
@@ -65,8 +68,13 @@ int main(int argc, char *argv[])
     if (paths.isEmpty()) return usageError(QStringLiteral("no input file given"));
     if (paths.size() > 2) return usageError(QStringLiteral("too many file names"));
 
-    const ConvertResult result =
-        convertDataFile(paths[0], paths.value(1, QStringLiteral("-")), options);
+    const QString output = paths.value(1, QStringLiteral("-"));
+    if (output.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        if (options.mode == ConvertMode::Live)
+            return usageError(QStringLiteral("--live writes CSV only"));
+        options.output = ConvertOutput::Workbook;
+    }
+    const ConvertResult result = convertDataFile(paths[0], output, options);
     if (!result.ok) {
         std::fprintf(stderr, "ordavia-convert: %s\n", result.error.toLocal8Bit().constData());
         return 1;
