@@ -1,0 +1,171 @@
+// The statistics list with a file of 1,000,000 lines written by tripsim:
+//  - loading it into the list through the real window: seconds, peak memory
+//    and the longest gap between two event-loop turns;
+//  - exporting that list to a workbook: seconds, the memory the export adds
+//    at its peak, and the longest event-loop gap;
+//  - the command-line converter on the same file, to CSV.
+#include "BenchMemory.h"
+#include "app/SharedState.h"
+#include "statistics/StatisticsExport.h"
+#include "statistics/StatisticsLoader.h"
+#include "support/ScriptedDialogService.h"
+#include "ui/MainWindow.h"
+#include "ui/MainWindowControls.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int kLines = 1000000;
+
+// Runs the event loop until @p done; the longest time between two turns of
+// the loop, in ms, is the longest the window did not answer.
+double runEventLoopUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer sinceTurn;
+    double longest = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTurn.nsecsElapsed() / 1e6);
+        sinceTurn.restart();
+    });
+    sinceTurn.start();
+    turn.start(0);
+    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return longest;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString dataFile = dir.filePath(QStringLiteral("million.DAT"));
+    SharedState state;
+    ScriptedDialogService dialogs;
+    std::unique_ptr<MainWindow> window;
+
+    Fixture()
+    {
+        QProcess::execute(QStringLiteral(TRIPSIM_PATH),
+                          {"--file", dataFile, "--text", "--frames", QString::number(kLines),
+                           "--seed", "7", "--start", "06:00"});
+        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"), dir.filePath(QStringLiteral("ini.cfg")));
+        state.programFolder = dir.path();
+        window = std::make_unique<MainWindow>(state, dialogs);
+        window->show();
+        window->showStandardView();
+        window->controls().选择夹2->setCurrentIndex(kResultStatisticsPage);
+        window->statisticsExport().setDocumentOpener([](const QString &) { return true; });
+        QCoreApplication::processEvents();
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_LoadAMillionLines(benchmark::State &bs)
+{
+    Fixture &f = fixture();
+    StatisticsLoader &loader = f.window->statisticsLoader();
+    for (auto _ : bs) {
+        bench::resetPeak();
+        f.dialogs.fileAnswers.push_back(f.dataFile);
+        QElapsedTimer clock;
+        clock.start();
+        loader.loadStatisticsFile();
+        const double gap = runEventLoopUntil([&] { return !loader.isRunning(); });
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        bs.SetIterationTime(seconds);
+        bs.counters["rows"] = f.state.statisticsRowNumber;
+        bs.counters["load_s"] = seconds;
+        bs.counters["goal_load_s"] = 1;
+        bs.counters["peak_MB"] = bench::peakMegabytes();
+        bs.counters["goal_peak_MB"] = 150;
+        bs.counters["longest_gap_ms"] = gap;
+    }
+}
+BENCHMARK(BM_LoadAMillionLines)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+void BM_ExportAMillionRows(benchmark::State &bs)
+{
+    Fixture &f = fixture();
+    StatisticsExport &exporter = f.window->statisticsExport();
+    for (auto _ : bs) {
+        if (f.state.statisticsRowNumber != kLines) {
+            bs.SkipWithError("the list was not loaded");
+            break;
+        }
+        const double before = bench::residentMegabytes();
+        bench::resetPeak();
+        QString path;
+        QObject::connect(&exporter, &StatisticsExport::finished, &exporter,
+                         [&](const QString &p, const SpreadsheetWriteResult &r) {
+                             if (r.written) path = p;
+                         });
+        QElapsedTimer clock;
+        clock.start();
+        exporter.exportStatisticsListToExcel();
+        const double gap = runEventLoopUntil([&] { return !exporter.isRunning(); });
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        const double added = bench::peakMegabytes() - before;
+        QObject::disconnect(&exporter, &StatisticsExport::finished, nullptr, nullptr);
+        if (path.isEmpty()) {
+            bs.SkipWithError("the workbook was not written");
+            break;
+        }
+        bs.SetIterationTime(seconds);
+        bs.counters["export_s"] = seconds;
+        bs.counters["goal_export_s"] = 20;
+        bs.counters["export_peak_MB"] = added;
+        bs.counters["goal_export_peak_MB"] = 50;
+        bs.counters["longest_gap_ms"] = gap;
+        bs.counters["workbook_MB"] = QFile(path).size() / (1024.0 * 1024.0);
+        QFile::remove(path);
+    }
+}
+BENCHMARK(BM_ExportAMillionRows)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+void BM_ConvertAMillionLinesToCsv(benchmark::State &bs)
+{
+    Fixture &f = fixture();
+    const QString csv = f.dir.filePath(QStringLiteral("million.csv"));
+    for (auto _ : bs) {
+        QElapsedTimer clock;
+        clock.start();
+        const int status =
+            QProcess::execute(QStringLiteral(CONVERT_PATH), {f.dataFile, csv});
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        if (status != 0) {
+            bs.SkipWithError("the converter failed");
+            break;
+        }
+        bs.SetIterationTime(seconds);
+        bs.counters["convert_s"] = seconds;
+        bs.counters["goal_convert_s"] = 1;
+        bs.counters["csv_MB"] = QFile(csv).size() / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_ConvertAMillionLinesToCsv)->Unit(benchmark::kSecond)->Iterations(3)->UseManualTime();
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
