@@ -8,10 +8,12 @@
 
 namespace bench {
 
-/// Bytes in use on the heap, in MB.
+/// Heap in use, in MB: small blocks plus the large ones malloc maps on
+/// their own.
 inline double heapMegabytes()
 {
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
 /// A line of /proc/self/status ("VmRSS", "VmHWM") in MB.

@@ -2,6 +2,7 @@
 // one reading every 0.233 s): the cost of one published reading (a point on
 // each of the four channels and the repaint that shows it), the memory the
 // four curves take, and saving and loading the four curve files.
+#include "BenchMemory.h"
 #include "components/plot/PlotChart.h"
 
 #include <qcustomplot.h>
@@ -11,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -78,13 +78,6 @@ void appendDay(PlotChart &chart, double lastTime)
     }
 }
 
-// Heap in use: small blocks plus the large ones malloc maps on their own.
-size_t heapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
 // One chart with a day on it, shown at the main window's size, shared by the
 // benchmarks below.
 PlotChart &dayChart()
@@ -130,10 +123,9 @@ void BM_DayOfCurvesMemory(benchmark::State &bs)
 {
     for (auto _ : bs) {
         PlotChart chart;
-        const size_t before = heapInUse();
+        const double before = bench::heapMegabytes();
         appendDay(chart, 1700000000.0);
-        const size_t after = heapInUse();
-        bs.counters["curves_MB"] = static_cast<double>(after - before) / 1e6;
+        bs.counters["curves_MB"] = bench::heapMegabytes() - before;
         bs.counters["goal_MB"] = 60;
     }
 }

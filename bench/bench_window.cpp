@@ -4,6 +4,7 @@
 //  - replaying a day-long recording (372,000 lines) through the real window:
 //    lines per second, the longest gap between two event-loop turns, and the
 //    process's peak memory; then saving that recording.
+#include "BenchMemory.h"
 #include "acquisition/FrameAssembler.h"
 #include "acquisition/FrameText.h"
 #include "app/SharedState.h"
@@ -22,8 +23,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,18 +31,6 @@ namespace {
 
 constexpr int kDayLines = 372000;
 constexpr double kFramePeriod = 28 * 10 / 1200.0;
-
-double heapMegabytes()
-{
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
-}
-
-double peakRssMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 std::string exampleFrameBytes()
 {
@@ -113,7 +100,7 @@ void BM_ReplayADay(benchmark::State &bs)
         bs.counters["goal_replay_s"] = 3;
         bs.counters["longest_gap_ms"] = longestGapMs;
         bs.counters["goal_gap_ms"] = 50;
-        bs.counters["peak_MB"] = peakRssMegabytes();
+        bs.counters["peak_MB"] = bench::peakMegabytes();
         bs.counters["goal_peak_MB"] = 250;
         bs.counters["save_s"] = saveSeconds;
         bs.counters["goal_save_s"] = 1;
@@ -125,7 +112,7 @@ BENCHMARK(BM_ReplayADay)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime
 void BM_PublishWithADayOnTheChart(benchmark::State &bs)
 {
     Fixture f;
-    const double before = heapMegabytes();
+    const double before = bench::heapMegabytes();
     const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
     for (int i = 0; i < kDayLines; ++i) {
         const double t = now - (kDayLines - i) * kFramePeriod;
@@ -135,7 +122,7 @@ void BM_PublishWithADayOnTheChart(benchmark::State &bs)
         PlotChart::appendPoint(f.state.mainPlotChannels[2], t, 4 + 2 * std::sin(phase));
         PlotChart::appendPoint(f.state.mainPlotChannels[3], t, 8 + 6 * std::sin(phase));
     }
-    const double curvesMb = heapMegabytes() - before;
+    const double curvesMb = bench::heapMegabytes() - before;
     PlotChart *chart = f.window->controls().iPlotX1;
     chart->replotNow();
 
