@@ -79,10 +79,12 @@ void appendDay(PlotChart &chart, double lastTime)
 }
 
 // One chart with a day on it, shown at the main window's size, shared by the
-// benchmarks below.
+// benchmarks below; main destroys it while the application still exists.
+std::unique_ptr<PlotChart> sharedDayChart;
+
 PlotChart &dayChart()
 {
-    static std::unique_ptr<PlotChart> chart;
+    auto &chart = sharedDayChart;
     if (!chart) {
         chart = std::make_unique<PlotChart>();
         chart->resize(626, 260);
@@ -176,6 +178,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    sharedDayChart.reset();
     benchmark::Shutdown();
     return 0;
 }

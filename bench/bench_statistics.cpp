@@ -68,10 +68,14 @@ struct Fixture {
     }
 };
 
+// Shared by the benchmarks below, in order; main destroys it while the
+// application still exists.
+std::unique_ptr<Fixture> shared;
+
 Fixture &fixture()
 {
-    static Fixture f;
-    return f;
+    if (!shared) shared = std::make_unique<Fixture>();
+    return *shared;
 }
 
 void BM_LoadAMillionLines(benchmark::State &bs)
@@ -166,6 +170,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    shared.reset();
     benchmark::Shutdown();
     return 0;
 }
