@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 
 namespace {
 constexpr int kSliceMs = 8;  // work per event-loop turn

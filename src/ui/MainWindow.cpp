@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTreeView>
 #include <QCloseEvent>
 #include <QCoreApplication>

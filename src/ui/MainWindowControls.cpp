@@ -73,6 +73,29 @@ QTreeView *listView(QWidget *parent, const char16_t *name, QRect rect, const QSt
     return view;
 }
 
+// A list for a million rows: a table view drawn like the lists above. A
+// tree view keeps an entry per row and walks them all whenever rows are
+// added; a table view with fixed row heights keeps nothing per row.
+QTableView *longListView(QWidget *parent, const char16_t *name, QRect rect,
+                         const QStringList &columns)
+{
+    auto *view = make<QTableView>(parent, name, rect);
+    auto *model = new QStandardItemModel(0, static_cast<int>(columns.size()), view);
+    model->setHorizontalHeaderLabels(columns);
+    view->setModel(model);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->setAlternatingRowColors(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return view;
+}
+
 // One row of the data panel: caption label (left of the field from
 // @p captionLeft), 55 x 20 field, unit label right of it.
 QLineEdit *fieldRow(QGroupBox *box, const char16_t *captionName, const QString &caption,
@@ -219,9 +242,9 @@ void buildResultTabs(QWidget *client, MainWindowControls &c)
     c.标签_平均油价 = label(stats, u"标签_平均油价", QStringLiteral("平均油价："), QRect(410, 38, 190, 16));
 
     QWidget *list = page(c.选择夹2, QStringLiteral("列表统计"));
-    c.超级列表框_列表统计 = listView(list, u"超级列表框_列表统计", QRect(5, 8, 616, 224),
-                              {"序号", "故障码", "电瓶电压", "水温", "转速", "点火提前角", "喷油脉宽",
-                               "瞬时油耗", "车速", "里程", "总耗油量", "平均油耗", "时钟"});
+    c.超级列表框_列表统计 = longListView(list, u"超级列表框_列表统计", QRect(5, 8, 616, 224),
+                                  {"序号", "故障码", "电瓶电压", "水温", "转速", "点火提前角", "喷油脉宽",
+                                   "瞬时油耗", "车速", "里程", "总耗油量", "平均油耗", "时钟"});
     c.超级列表框_列表统计->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 

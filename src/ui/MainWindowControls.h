@@ -97,7 +97,7 @@ struct MainWindowControls {
     QLabel *标签_平均油费 = nullptr;
     QLabel *标签_平均油耗 = nullptr;
     QLabel *标签_平均油价 = nullptr;
-    QTreeView *超级列表框_列表统计 = nullptr;
+    QTableView *超级列表框_列表统计 = nullptr;
 
     QProgressBar *进度条1 = nullptr;
     QWidget *数据源 = nullptr;

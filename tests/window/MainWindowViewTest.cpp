@@ -89,7 +89,7 @@ TEST_F(MainWindowViews, ControlsStartAsDesigned)
               QStringList({"串口", "数据", "波形", "故障码", "加油记录"}));
     EXPECT_EQ(tabTitles(child<QTabWidget>("选择夹2")),
               QStringList({"曲线", "表格", "加油记录", "列表统计"}));
-    auto *list = child<QTreeView>("超级列表框_列表统计");
+    auto *list = child<QAbstractItemView>("超级列表框_列表统计");
     EXPECT_EQ(list->model()->columnCount(), 13);
     EXPECT_EQ(list->model()->headerData(12, Qt::Horizontal).toString(), QStringLiteral("时钟"));
     for (const char *box : {"选择框_车速", "选择框_转速", "选择框_喷油脉宽", "选择框_瞬时油耗"})

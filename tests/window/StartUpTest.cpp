@@ -143,6 +143,18 @@ TEST(Menus, RouteToPagesAndSynchronise)
     QTest::mouseClick(window.controls().按钮_列表统计, Qt::LeftButton);
     EXPECT_EQ(tabs2->currentIndex(), 3);
 
+    // The statistics list's pop-up: loading asks for a data file (cancelled
+    // here); exporting an empty list says so.
+    const std::size_t fileDialogs = dialogs.fileDialogs.size();
+    const std::size_t messages = dialogs.messages.size();
+    m.载入数据->trigger();
+    ASSERT_EQ(dialogs.fileDialogs.size(), fileDialogs + 1);
+    EXPECT_EQ(dialogs.fileDialogs.back().title, QStringLiteral("请选择行车电脑历史数据文件："));
+    ASSERT_TRUE(m.导出数据Excel格式->isEnabled());
+    m.导出数据Excel格式->trigger();
+    ASSERT_EQ(dialogs.messages.size(), messages + 1);
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("您还没有载入过记录哦！"));
+
     int loads = 0;
     window.setRefuelLogLoader([&] { ++loads; });
     m.加油记录->trigger();
