@@ -271,6 +271,25 @@ TEST_F(StatisticsList, LongListContinuesOnFurtherSheetsWhileTheWindowAnswers)
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("共写入3个表格")));
 }
 
+TEST_F(StatisticsList, ExportKeepsTheRowsOfItsCommandWhenTheListIsReloaded)
+{
+    load(writeFile("a.DAT", line(kExample).repeated(20000)));
+    QString path;
+    QObject::connect(exporter.get(), &StatisticsExport::finished, exporter.get(),
+                     [&](const QString &p, const SpreadsheetWriteResult &r) {
+                         if (r.written) path = p;
+                     });
+    exporter->exportStatisticsListToExcel();
+    EXPECT_TRUE(exporter->isRunning());  // the window's thread is free at once
+    load(writeFile("b.DAT", line(withBytes(kExample, 23, "091E"))));
+    ASSERT_EQ(list().rowCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exporter->isRunning(); }, 60000));
+    ASSERT_FALSE(path.isEmpty());
+    const xlsx::Sheet s = xlsx::sheet(path, 1);
+    EXPECT_EQ(s.lastRow, 20002);
+    EXPECT_EQ(s.cells.at("M20002").text, QStringLiteral("14：05"));
+}
+
 TEST_F(StatisticsList, ConverterCsvMatchesTheListCellForCell)
 {
     const QString data =
