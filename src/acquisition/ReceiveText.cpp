@@ -9,6 +9,13 @@ void ReceiveText::appendLine(std::string_view frameText)
     m_bytes.append(kLineEnd.data(), static_cast<qsizetype>(kLineEnd.size()));
 }
 
+void ReceiveText::reserveLines(qsizetype lines, qsizetype lineBytes)
+{
+    if (lines <= 0) return;
+    m_bytes.reserve(m_bytes.size() + lines * lineBytes);
+    m_lineStarts.reserve(m_lineStarts.size() + static_cast<std::size_t>(lines));
+}
+
 void ReceiveText::clear()
 {
     m_bytes.clear();

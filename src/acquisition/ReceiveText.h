@@ -15,6 +15,10 @@ public:
     /// Appends @p frameText and CR LF.
     void appendLine(std::string_view frameText);
     void clear();
+    /// Makes room for @p lines more lines of @p lineBytes each (line end
+    /// included), so that a long replay does not copy the whole text each
+    /// time the buffer doubles.
+    void reserveLines(qsizetype lines, qsizetype lineBytes);
 
     bool isEmpty() const { return m_bytes.isEmpty(); }
     const QByteArray &bytes() const { return m_bytes; }

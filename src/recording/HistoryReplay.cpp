@@ -53,6 +53,7 @@ void HistoryReplay::replayHistoryFile()
     if (!length) return;
 
     m_linesRead = 0;
+    m_live.reserveForLines(linesToReserve(*length));
     m_c.进度条1->setRange(0, static_cast<int>(*length / kReceiveLineLength));
     m_c.进度条1->setValue(0);
     m_c.进度条1->show();

@@ -1,5 +1,6 @@
 #include "recording/RecordingSave.h"
 
+#include "acquisition/FrameText.h"
 #include "acquisition/ReceiveText.h"
 #include "app/SharedState.h"
 #include "components/DialogService.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+
+#include <algorithm>
 #include <QSaveFile>
 #include <QSerialPort>
 
@@ -18,6 +21,12 @@ QString dataFolder(const QString &programFolder)
     const QString path = QDir(programFolder).filePath(QStringLiteral("DATA"));
     QDir().mkpath(path);
     return path;
+}
+
+qsizetype linesToReserve(qint64 fileLength)
+{
+    constexpr qint64 kMostLines = 4000000;
+    return static_cast<qsizetype>(std::clamp<qint64>(fileLength / kReceiveLineLength, 0, kMostLines));
 }
 
 std::optional<qint64> openDataFileForReading(SharedState &state, DialogService &dialogs,

@@ -33,6 +33,11 @@ private:
 /// The data folder of @p programFolder, created when missing.
 QString dataFolder(const QString &programFolder);
 
+/// The lines a data file of @p fileLength bytes holds, to reserve room for
+/// before reading it; at most about ten days' worth, so that choosing some
+/// huge file that is no data file reserves nothing unreasonable.
+qsizetype linesToReserve(qint64 fileLength);
+
 /// Asks for a data file to read (the shared data-file dialog, opening in the
 /// data folder) and opens it into state.historyFileHandle. Returns the file's
 /// length; nothing when the user cancelled or the file could not be opened

@@ -52,6 +52,7 @@ void StatisticsLoader::loadStatisticsFile()
     m_statusBar.setPart(3, QStringLiteral("正在读取历史数据，请耐心等候。。。"));
     m_c.时钟_标注->start(kAnnotationMs);
     m_model->clear();
+    m_model->reserve(linesToReserve(*length));
     m_state.statisticsRowNumber = 0;
     m_slice.start();
 }

@@ -20,6 +20,9 @@ public:
 
     /// Removes every row.
     void clear();
+    /// Makes room for @p rows more rows, so that a long load does not copy
+    /// every row each time the storage doubles.
+    void reserve(qsizetype rows) { m_rows.reserve(m_rows.size() + rows); }
     /// Appends @p rows after the last row, in one insertion.
     void append(const QList<StatisticsRow> &rows);
 

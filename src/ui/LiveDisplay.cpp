@@ -1,5 +1,6 @@
 #include "ui/LiveDisplay.h"
 
+#include "acquisition/FrameText.h"
 #include "app/SharedState.h"
 #include "components/plot/PlotChart.h"
 #include "ui/MainWindowControls.h"
@@ -7,6 +8,9 @@
 #include "ui/instruments/ValueDisplay.h"
 
 #include <QDir>
+
+#include <algorithm>
+#include <limits>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -53,6 +57,13 @@ void LiveDisplay::faultCodeChanged(const QString &code)
 void LiveDisplay::appendCurvePoint(int channel, double value)
 {
     if (QCPGraph *graph = m_state.mainPlotChannels[channel - 1]) PlotChart::appendValue(graph, value);
+}
+
+void LiveDisplay::reserveForLines(qsizetype lines)
+{
+    m_receiveText.reserveLines(lines, kReceiveLineLength);
+    const int points = static_cast<int>(std::clamp<qsizetype>(lines, 0, std::numeric_limits<int>::max() / 2));
+    for (QCPGraph *graph : m_state.mainPlotChannels) PlotChart::reservePoints(graph, points);
 }
 
 void LiveDisplay::setGauge(int slot, double value)

@@ -43,6 +43,10 @@ public:
     /// Labels the chart with the clock and the distance (annotation timer).
     void annotationTick();
 
+    /// Makes room in the receive text and the curves for @p lines more
+    /// frames (a replay that knows its file's length).
+    void reserveForLines(qsizetype lines);
+
     /// Copies fields, labels and receive text to the window now.
     void flush();
 

@@ -59,8 +59,9 @@ protected:
         window->controls().编辑框_串口号->setText(device);
         window->reception().toggleReception();
         EXPECT_TRUE(window->reception().isReceiving());
-        QTest::qWaitFor([&] { return window->liveDisplay().receiveText().lineCount() >= expectedLines; },
-                        30000);
+        // Reception stops either way; the callers compare what arrived.
+        (void)QTest::qWaitFor(
+            [&] { return window->liveDisplay().receiveText().lineCount() >= expectedLines; }, 30000);
         window->reception().toggleReception();
         return linesOf(window->liveDisplay().receiveText().bytes());
     }

@@ -186,7 +186,9 @@ TEST_F(Recording, ReplaysDataFilesLineByLine)
         replay(writeFile("replay.DAT", rc.content));
         EXPECT_EQ(window->liveDisplay().receiveText().lineCount(), rc.linesKept);
         EXPECT_EQ(dialogs.messages.size(), rc.invalidMessage ? 1u : 0u);
-        if (rc.invalidMessage) EXPECT_EQ(dialogs.messages[0], kInvalidFile);
+        if (rc.invalidMessage) {
+            EXPECT_EQ(dialogs.messages[0], kInvalidFile);
+        }
         EXPECT_EQ(window->statusBar1()->part(3), QStringLiteral("读取完成！"));
         EXPECT_EQ(c->进度条1->maximum(), rc.content.size() / 58);
         EXPECT_TRUE(c->进度条1->isHidden());

@@ -93,6 +93,9 @@ public:
     static void appendValue(QCPGraph *channel, double value);
     /// Adds one point at @p time (seconds since the epoch).
     static void appendPoint(QCPGraph *channel, double time, double value);
+    /// Makes room for @p points more points, so that a long replay does
+    /// not copy all the points each time the channel's storage doubles.
+    static void reservePoints(QCPGraph *channel, int points);
     static int pointCount(const QCPGraph *channel);
     /// X of point @p index (0-based, in time order); 0 outside the points.
     static double pointTime(const QCPGraph *channel, int index);

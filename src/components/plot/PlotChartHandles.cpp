@@ -37,6 +37,25 @@ void PlotChart::appendPoint(QCPGraph *channel, double time, double value)
     chart->noteChange();
 }
 
+namespace {
+// QCPDataContainer keeps its points in a protected vector and has no way to
+// reserve room at the end. A pointer to that member, formed inside a class
+// derived from the container, reaches it on any container.
+struct GraphDataStorage : QCPGraphDataContainer {
+    static QVector<QCPGraphData> &of(QCPGraphDataContainer &data)
+    {
+        return data.*(&GraphDataStorage::mData);
+    }
+};
+}  // namespace
+
+void PlotChart::reservePoints(QCPGraph *channel, int points)
+{
+    if (!channel || points <= 0) return;
+    QVector<QCPGraphData> &storage = GraphDataStorage::of(*channel->data());
+    storage.reserve(storage.size() + points);
+}
+
 int PlotChart::pointCount(const QCPGraph *channel)
 {
     return channel ? channel->dataCount() : 0;
