@@ -1,6 +1,7 @@
 // The comparison window loading a day-long recording (372,000 points per
 // channel, one reading every 0.233 s, four curve files) into one of its
 // charts: the user's wait from choosing the recording to the chart drawn.
+#include "BenchMain.h"
 #include "app/SharedState.h"
 #include "components/plot/CurveFile.h"
 #include "components/plot/PlotChart.h"
@@ -93,13 +94,7 @@ BENCHMARK(BM_LoadDayIntoCompareChart)->Iterations(5)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char **argv)
+{
+    return bench::runWithApplication(argc, argv);
 }

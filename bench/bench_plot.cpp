@@ -2,6 +2,7 @@
 // one reading every 0.233 s): the cost of one published reading (a point on
 // each of the four channels and the repaint that shows it), the memory the
 // four curves take, and saving and loading the four curve files.
+#include "BenchMain.h"
 #include "BenchMemory.h"
 #include "components/plot/PlotChart.h"
 
@@ -172,13 +173,5 @@ BENCHMARK(BM_SaveAndLoadDay)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    sharedDayChart.reset();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithApplication(argc, argv, [] { sharedDayChart.reset(); });
 }

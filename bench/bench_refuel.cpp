@@ -1,6 +1,7 @@
 // The refuelling log with 10,000 records (a fill every day for 27 years):
 // loading it from the database into the list with its statistics, and
 // exporting the list into a workbook.
+#include "BenchMain.h"
 #include "app/SharedState.h"
 #include "components/Database.h"
 #include "components/DialogService.h"
@@ -118,13 +119,5 @@ BENCHMARK(BM_ExportRefuelLogToWorkbook)->Iterations(3)->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixture.reset();
-    return 0;
+    return bench::runWithApplication(argc, argv, [] { g_fixture.reset(); });
 }

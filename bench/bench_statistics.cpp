@@ -4,6 +4,7 @@
 //  - exporting that list to a workbook: seconds, the memory the export adds
 //    at its peak, and the longest event-loop gap;
 //  - the command-line converter on the same file, to CSV.
+#include "BenchMain.h"
 #include "BenchMemory.h"
 #include "app/SharedState.h"
 #include "statistics/StatisticsExport.h"
@@ -166,11 +167,5 @@ BENCHMARK(BM_ConvertAMillionLinesToCsv)->Unit(benchmark::kSecond)->Iterations(3)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    shared.reset();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithApplication(argc, argv, [] { shared.reset(); });
 }

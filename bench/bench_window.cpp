@@ -4,6 +4,7 @@
 //  - replaying a day-long recording (372,000 lines) through the real window:
 //    lines per second, the longest gap between two event-loop turns, and the
 //    process's peak memory; then saving that recording.
+#include "BenchMain.h"
 #include "BenchMemory.h"
 #include "acquisition/FrameAssembler.h"
 #include "acquisition/FrameText.h"
@@ -148,10 +149,5 @@ BENCHMARK(BM_PublishWithADayOnTheChart)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithApplication(argc, argv);
 }
