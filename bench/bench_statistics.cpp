@@ -29,23 +29,6 @@ namespace {
 
 constexpr int kLines = 1000000;
 
-// Runs the event loop until @p done; the longest time between two turns of
-// the loop, in ms, is the longest the window did not answer.
-double runEventLoopUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer sinceTurn;
-    double longest = 0;
-    QTimer turn;
-    QObject::connect(&turn, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTurn.nsecsElapsed() / 1e6);
-        sinceTurn.restart();
-    });
-    sinceTurn.start();
-    turn.start(0);
-    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return longest;
-}
-
 struct Fixture {
     QTemporaryDir dir;
     QString dataFile = dir.filePath(QStringLiteral("million.DAT"));
@@ -89,7 +72,7 @@ void BM_LoadAMillionLines(benchmark::State &bs)
         QElapsedTimer clock;
         clock.start();
         loader.loadStatisticsFile();
-        const double gap = runEventLoopUntil([&] { return !loader.isRunning(); });
+        const double gap = bench::runEventLoopUntil([&] { return !loader.isRunning(); });
         const double seconds = clock.nsecsElapsed() / 1e9;
         bs.SetIterationTime(seconds);
         bs.counters["rows"] = f.state.statisticsRowNumber;
@@ -121,7 +104,7 @@ void BM_ExportAMillionRows(benchmark::State &bs)
         QElapsedTimer clock;
         clock.start();
         exporter.exportStatisticsListToExcel();
-        const double gap = runEventLoopUntil([&] { return !exporter.isRunning(); });
+        const double gap = bench::runEventLoopUntil([&] { return !exporter.isRunning(); });
         const double seconds = clock.nsecsElapsed() / 1e9;
         const double added = bench::peakMegabytes() - before;
         QObject::disconnect(&exporter, &StatisticsExport::finished, nullptr, nullptr);

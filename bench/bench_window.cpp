@@ -69,23 +69,12 @@ void BM_ReplayADay(benchmark::State &bs)
     for (auto _ : bs) {
         Fixture f;
         f.dialogs.fileAnswers.push_back(day);
-        // A zero-interval timer fires once per event-loop turn: the longest
-        // interval between two firings is the longest the window was deaf.
-        QElapsedTimer sinceTurn;
-        double longestGapMs = 0;
-        QTimer turn;
-        QObject::connect(&turn, &QTimer::timeout, [&] {
-            longestGapMs = std::max(longestGapMs, sinceTurn.nsecsElapsed() / 1e6);
-            sinceTurn.restart();
-        });
         QElapsedTimer clock;
         clock.start();
         f.window->replay().replayHistoryFile();
-        sinceTurn.start();
-        turn.start(0);
-        while (f.window->replay().isRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const double longestGapMs =
+            bench::runEventLoopUntil([&] { return !f.window->replay().isRunning(); });
         const double seconds = clock.nsecsElapsed() / 1e9;
-        turn.stop();
         const qsizetype lines = f.window->liveDisplay().receiveText().lineCount();
 
         f.dialogs.fileAnswers.push_back(f.dir.filePath(QStringLiteral("saved.DAT")));
