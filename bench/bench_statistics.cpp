@@ -89,6 +89,11 @@ void BM_ExportAMillionRows(benchmark::State &bs)
 {
     Fixture &f = fixture();
     StatisticsExport &exporter = f.window->statisticsExport();
+    if (f.state.statisticsRowNumber != kLines) {  // run on its own: load the list first
+        f.dialogs.fileAnswers.push_back(f.dataFile);
+        f.window->statisticsLoader().loadStatisticsFile();
+        bench::runEventLoopUntil([&] { return !f.window->statisticsLoader().isRunning(); });
+    }
     for (auto _ : bs) {
         if (f.state.statisticsRowNumber != kLines) {
             bs.SkipWithError("the list was not loaded");
