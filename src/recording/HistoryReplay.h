@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 
+class DataFileReading;
 class DialogService;
 class LiveDisplay;
 class StatusBar;
@@ -26,21 +26,16 @@ public:
     void replayHistoryFile();
     /// Asks a running replay to stop after its current line.
     void stopReplay();
-    bool isRunning() const { return m_slice.isActive(); }
+    bool isRunning() const;
 
 signals:
     void finished();
 
 private:
-    void replaySlice();
-    void finish();
-
     SharedState &m_state;
     MainWindowControls &m_c;
-    StatusBar &m_statusBar;
     LiveDisplay &m_live;
     DialogService &m_dialogs;
     FileDialogRequest &m_dataFileDialog;
-    QTimer m_slice;
-    int m_linesRead = 0;
+    DataFileReading *m_reading;
 };

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QObject>
-#include <QTimer>
-
 #include "statistics/StatisticsRow.h"
 
+#include <QList>
+#include <QObject>
+
+class DataFileReading;
 class DialogService;
 class StatisticsTableModel;
 class StatusBar;
@@ -28,11 +29,11 @@ public:
     /// Asks for a data file and loads it, replacing the rows shown. Does
     /// nothing while a load, or a replay holding the data file open, runs.
     void loadStatisticsFile();
-    bool isRunning() const { return m_slice.isActive(); }
+    bool isRunning() const;
 
     /// Renders statisticsLineText into a new last row numbered
-    /// statisticsRowNumber (shown when the current slice ends), and empties
-    /// statisticsLineText.
+    /// statisticsRowNumber (shown when the current slice of lines ends), and
+    /// empties statisticsLineText.
     void addStatisticsRow();
 
     StatisticsTableModel &model() const { return *m_model; }
@@ -41,16 +42,10 @@ signals:
     void finished();
 
 private:
-    void loadSlice();
-    void finish();
-
     SharedState &m_state;
-    MainWindowControls &m_c;
-    StatusBar &m_statusBar;
     DialogService &m_dialogs;
     FileDialogRequest &m_dataFileDialog;
+    DataFileReading *m_reading;
     StatisticsTableModel *m_model = nullptr;
-    QTimer m_slice;
-    int m_linesRead = 0;
-    QList<StatisticsRow> m_pending;
+    QList<StatisticsRow> m_pending;  // rows read in the current slice
 };
