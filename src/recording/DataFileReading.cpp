@@ -11,12 +11,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <vector>
-
 namespace {
 constexpr int kSliceMs = 8;  // work per event-loop turn
 constexpr int kAnnotationMs = 2000;
-constexpr qint64 kMaxLine = 1 << 16;
 }  // namespace
 
 DataFileReading::DataFileReading(SharedState &state, MainWindowControls &controls,
@@ -30,6 +27,7 @@ DataFileReading::DataFileReading(SharedState &state, MainWindowControls &control
 void DataFileReading::start(qint64 length, Handlers handlers)
 {
     m_handlers = std::move(handlers);
+    m_lines.emplace(*m_state.historyFileHandle);
     m_linesRead = 0;
     m_c.进度条1->setRange(0, static_cast<int>(length / kReceiveLineLength));
     m_c.进度条1->setValue(0);
@@ -41,27 +39,23 @@ void DataFileReading::start(qint64 length, Handlers handlers)
 
 void DataFileReading::readSlice()
 {
-    QFile *file = m_state.historyFileHandle.get();
-    if (!file) return finish();
+    if (!m_state.historyFileHandle || !m_lines) return finish();
     QElapsedTimer clock;
     clock.start();
-    std::vector<char> buffer(kMaxLine);
     while (clock.elapsed() < kSliceMs) {
-        if ((m_handlers.goOn && !m_handlers.goOn()) || file->atEnd()) return finish();
-        const qint64 read = file->readLine(buffer.data(), kMaxLine);
-        if (read < 0) return finish();
+        if (m_handlers.goOn && !m_handlers.goOn()) return finish();
+        const DataLineReader::Line line = m_lines->next();
+        using Status = DataLineReader::Status;
+        if (line.status == Status::End || line.status == Status::ReadFailed) return finish();
         ++m_linesRead;
-        std::string_view line(buffer.data(), static_cast<size_t>(read));
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-
-        if (!line.starts_with(kFrameStartText)) {
+        if (line.status == Status::NotAFrame) {
             endSlice();      // what was read before the invalid line shows behind the message
             m_slice.stop();  // a modal box runs events: no slice may run under it
             m_dialogs.showMessage({QStringLiteral("文件选择错误，请检查！"), QStringLiteral("无效文件"),
                                    MessageButtons::Ok, MessageIcon::Critical});
             return finish();
         }
-        if (m_handlers.line) m_handlers.line(line);
+        if (m_handlers.line) m_handlers.line(line.text);
     }
     endSlice();
 }
@@ -80,6 +74,7 @@ void DataFileReading::finish()
     m_statusBar.setPart(3, QStringLiteral("读取完成！"));
     m_c.按钮_保存数据->setEnabled(true);
     m_c.按钮_串口->setEnabled(true);
+    m_lines.reset();
     if (m_state.historyFileHandle) m_state.historyFileHandle->close();
     m_c.时钟_标注->stop();
     if (m_handlers.finished) m_handlers.finished();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "recording/DataLineReader.h"
+
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 class DialogService;
@@ -50,6 +53,7 @@ private:
     StatusBar &m_statusBar;
     DialogService &m_dialogs;
     Handlers m_handlers;
+    std::optional<DataLineReader> m_lines;  // over the open data file while reading
     QTimer m_slice;
     int m_linesRead = 0;
 };

@@ -1,10 +1,10 @@
 #include "statistics/DataFileConverter.h"
 
 #include "acquisition/FrameDecoder.h"
-#include "acquisition/FrameText.h"
 #include "acquisition/LiveFields.h"
 #include "acquisition/Publication.h"
 #include "common/NumberText.h"
+#include "recording/DataLineReader.h"
 #include "statistics/StatisticsRow.h"
 #include "statistics/StatisticsWorkbook.h"
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr qint64 kMaxLine = 1 << 16;
+constexpr std::size_t kRowRoom = 1 << 12;  // more than any one row of output takes
 constexpr std::size_t kFlushBytes = 1 << 20;
 constexpr std::string_view kRowEnd = "\r\n";
 
@@ -136,23 +136,24 @@ enum class ReadEnd { AtEnd, InvalidLine, ReadFailed, Stopped };
 
 // Hands each line of @p in (its line end removed) and its number, from 1,
 // to @p row until the end of the file, a line that does not begin with
-// "FFFE", a read error, or @p row returning false. @p rows counts the lines
-// handed over.
+// "FFFE", a read error, or @p row returning false after its line. @p rows
+// counts the lines handed over.
 ReadEnd readDataLines(QFile &in, long long &rows,
                       const std::function<bool(std::string_view, long long)> &row)
 {
-    std::vector<char> line(kMaxLine);
+    DataLineReader lines(in);
     rows = 0;
-    while (!in.atEnd()) {
-        const qint64 read = in.readLine(line.data(), kMaxLine);
-        if (read < 0) return ReadEnd::ReadFailed;
-        std::string_view text(line.data(), static_cast<std::size_t>(read));
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-        if (!text.starts_with(kFrameStartText)) return ReadEnd::InvalidLine;
-        if (!row(text, rows + 1)) return ReadEnd::Stopped;
+    for (;;) {
+        const DataLineReader::Line line = lines.next();
+        switch (line.status) {
+            case DataLineReader::Status::End: return ReadEnd::AtEnd;
+            case DataLineReader::Status::ReadFailed: return ReadEnd::ReadFailed;
+            case DataLineReader::Status::NotAFrame: return ReadEnd::InvalidLine;
+            case DataLineReader::Status::Frame: break;
+        }
         ++rows;
+        if (!row(line.text, rows)) return ReadEnd::Stopped;
     }
-    return ReadEnd::AtEnd;
 }
 
 QString readEndError(ReadEnd end, const QFile &in, long long rows)
@@ -219,7 +220,7 @@ ConvertResult convertDataFile(const QString &inputPath, const QString &outputPat
         return failure(0, QStringLiteral("%1: cannot be written: %2").arg(outName, out.errorString()));
 
     std::string buffer;
-    buffer.reserve(kFlushBytes + kMaxLine);
+    buffer.reserve(kFlushBytes + kRowRoom);
     auto flush = [&] {
         const bool ok = out.write(buffer.data(), static_cast<qint64>(buffer.size())) ==
                         static_cast<qint64>(buffer.size());
@@ -240,7 +241,6 @@ ConvertResult convertDataFile(const QString &inputPath, const QString &outputPat
         if (buffer.size() >= kFlushBytes && !flush()) writeFailed = true;
         return !writeFailed;
     });
-    if (end == ReadEnd::Stopped) ++rows;  // the row was written before the flush failed
     bool written = !writeFailed && flush() && out.flush();
     if (written && !toStdout) {
         out.close();
