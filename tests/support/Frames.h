@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +21,12 @@ inline std::string withBytes(std::string_view frame, int offset, std::string_vie
     std::string text(frame);
     text.replace(static_cast<size_t>(2 * offset), hexBytes.size(), hexBytes);
     return text;
+}
+
+/// One line of a data file: the frame text and CR LF.
+inline QByteArray dataFileLine(std::string_view frame)
+{
+    return QByteArray(frame.data(), static_cast<qsizetype>(frame.size())) + "\r\n";
 }
 
 /// The bytes of a frame text.

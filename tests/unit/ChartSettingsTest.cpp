@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "components/plot/ChartSettings.h"
 
 #include <QByteArray>
@@ -6,20 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
-
-QString shippedSettingsPath()
-{
-#ifdef ORDAVIA_DATA_DIR
-    return QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg");
-#else
-    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    return QString::fromStdString((root / "data" / "ini.cfg").string());
-#endif
-}
 
 constexpr ChartColor kRed{255, 0, 0};
 constexpr ChartColor kYellow{255, 255, 0};

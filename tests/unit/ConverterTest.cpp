@@ -1,5 +1,6 @@
 #include "statistics/DataFileConverter.h"
 #include "support/Frames.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -9,6 +10,7 @@
 
 namespace {
 
+using frames::dataFileLine;
 using frames::kExample;
 using frames::withBytes;
 
@@ -19,11 +21,7 @@ class Converter : public ::testing::Test {
 protected:
     QString write(const char *name, const QByteArray &content)
     {
-        const QString path = dir.filePath(QString::fromUtf8(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return path;
+        return writeTestFile(dir.filePath(QString::fromUtf8(name)), content);
     }
     QByteArray read(const QString &path)
     {
@@ -31,7 +29,6 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
     }
-    static QByteArray line(std::string_view frame) { return QByteArray(frame.data(), 56) + "\r\n"; }
 
     QTemporaryDir dir;
     QString out() const { return dir.filePath(QStringLiteral("out.csv")); }
@@ -39,7 +36,7 @@ protected:
 
 TEST_F(Converter, StatisticsRowsMatchTheList)
 {
-    const QString in = write("a.DAT", line(kExample) + line(withBytes(kExample, 10, "FFF6")));
+    const QString in = write("a.DAT", dataFileLine(kExample) + dataFileLine(withBytes(kExample, 10, "FFF6")));
     const ConvertResult r = convertDataFile(in, out());
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.rowsConverted, 2);
@@ -52,7 +49,7 @@ TEST_F(Converter, LiveModeShowsOneByteFormsAndUnits)
 {
     // Advance 27 11 is the signed one-byte form (-2.39); consumption with a
     // raw above 10000 is per hour, (256 - 0xE7) * 0.01.
-    const QString in = write("a.DAT", line(withBytes(withBytes(kExample, 10, "2711"), 14, "FFE7")));
+    const QString in = write("a.DAT", dataFileLine(withBytes(withBytes(kExample, 10, "2711"), 14, "FFE7")));
     const ConvertResult r = convertDataFile(in, out(), {ConvertMode::Live, ConvertOutput::Csv, true});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const QList<QByteArray> rows = read(out()).split('\n');
@@ -63,7 +60,7 @@ TEST_F(Converter, LiveModeShowsOneByteFormsAndUnits)
 
 TEST_F(Converter, InvalidLineStopsWithItsNumberAndKeepsEarlierRows)
 {
-    const QString in = write("a.DAT", line(kExample) + line(kExample) + "0000\r\n" + line(kExample));
+    const QString in = write("a.DAT", dataFileLine(kExample) + dataFileLine(kExample) + "0000\r\n" + dataFileLine(kExample));
     const ConvertResult r = convertDataFile(in, out());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.rowsConverted, 2);
@@ -87,7 +84,7 @@ TEST_F(Converter, MissingInputAndUnwritableOutputFail)
     EXPECT_TRUE(missing.error.contains(QStringLiteral("none.DAT")));
     EXPECT_FALSE(QFile::exists(out()));
 
-    const QString in = write("a.DAT", line(kExample));
+    const QString in = write("a.DAT", dataFileLine(kExample));
     const ConvertResult unwritable =
         convertDataFile(in, dir.filePath(QStringLiteral("no/such/folder/out.csv")));
     EXPECT_FALSE(unwritable.ok);
@@ -96,7 +93,7 @@ TEST_F(Converter, MissingInputAndUnwritableOutputFail)
 
 TEST_F(Converter, WorkbookNeedsAFileAndTheStatisticsColumns)
 {
-    const QString in = write("a.DAT", line(kExample));
+    const QString in = write("a.DAT", dataFileLine(kExample));
     ConvertOptions options;
     options.output = ConvertOutput::Workbook;
     EXPECT_FALSE(convertDataFile(in, QStringLiteral("-"), options).ok);
@@ -107,8 +104,8 @@ TEST_F(Converter, WorkbookNeedsAFileAndTheStatisticsColumns)
 
 TEST_F(Converter, CommandLineExitStatusAndMessages)
 {
-    const QString good = write("good.DAT", line(kExample) + line(kExample));
-    const QString bad = write("bad.DAT", line(kExample) + line(kExample) + "0000\r\n");
+    const QString good = write("good.DAT", dataFileLine(kExample) + dataFileLine(kExample));
+    const QString bad = write("bad.DAT", dataFileLine(kExample) + dataFileLine(kExample) + "0000\r\n");
     struct Case {
         const char *what;
         QStringList args;

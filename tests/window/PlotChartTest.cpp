@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "components/plot/PlotChart.h"
 
 #include <qcustomplot.h>
@@ -18,19 +19,8 @@
 
 #include <bit>
 #include <cstdint>
-#include <filesystem>
 
 namespace {
-
-QString shippedSettingsPath()
-{
-#ifdef ORDAVIA_DATA_DIR
-    return QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg");
-#else
-    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    return QString::fromStdString((root / "data" / "ini.cfg").string());
-#endif
-}
 
 void waitFor(int ms)
 {

@@ -7,6 +7,7 @@
 #include "support/Frames.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TestFiles.h"
 #include "ui/LiveDisplay.h"
 #include "ui/MainWindow.h"
 #include "ui/StatusBar.h"
@@ -57,11 +58,7 @@ protected:
     }
     QString writeFile(const char *name, const QByteArray &content)
     {
-        const QString path = dir.filePath(QString::fromUtf8(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return path;
+        return writeTestFile(dir.filePath(QString::fromUtf8(name)), content);
     }
     void replay(const QString &path)
     {

@@ -6,6 +6,7 @@
 #include "statistics/StatisticsTableModel.h"
 #include "support/Frames.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TestFiles.h"
 #include "support/XlsxReader.h"
 #include "ui/MainWindowControls.h"
 #include "ui/StatusBar.h"
@@ -23,13 +24,12 @@
 
 namespace {
 
+using frames::dataFileLine;
 using frames::kExample;
 using frames::withBytes;
 
 const MessageBoxRequest kInvalidFile{QStringLiteral("文件选择错误，请检查！"), QStringLiteral("无效文件"),
                                      MessageButtons::Ok, MessageIcon::Critical};
-
-QByteArray line(std::string_view frame) { return QByteArray(frame.data(), 56) + "\r\n"; }
 
 class StatisticsList : public ::testing::Test {
 protected:
@@ -61,11 +61,7 @@ protected:
     }
     QString writeFile(const char *name, const QByteArray &content)
     {
-        const QString path = dir.filePath(QString::fromUtf8(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return path;
+        return writeTestFile(dir.filePath(QString::fromUtf8(name)), content);
     }
     void load(const QString &path)
     {
@@ -93,8 +89,8 @@ protected:
 
 TEST_F(StatisticsList, ThirdLineInvalidLeavesTwoRowsAndTheMessage)
 {
-    const QString path = writeFile("a.DAT", line(kExample) + line(withBytes(kExample, 10, "FFF6")) +
-                                                "0000FFFE\r\n" + line(kExample));
+    const QString path = writeFile("a.DAT", dataFileLine(kExample) + dataFileLine(withBytes(kExample, 10, "FFF6")) +
+                                                "0000FFFE\r\n" + dataFileLine(kExample));
     load(path);
 
     ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
@@ -129,10 +125,10 @@ TEST_F(StatisticsList, ThirdLineInvalidLeavesTwoRowsAndTheMessage)
 
 TEST_F(StatisticsList, SecondLoadReplacesTheFirstAndAnEmptyFileEmptiesTheList)
 {
-    load(writeFile("a.DAT", line(kExample) + line(kExample) + line(kExample)));
+    load(writeFile("a.DAT", dataFileLine(kExample) + dataFileLine(kExample) + dataFileLine(kExample)));
     ASSERT_EQ(list().rowCount(), 3);
 
-    load(writeFile("b.DAT", line(withBytes(kExample, 23, "091E")) + line(kExample)));
+    load(writeFile("b.DAT", dataFileLine(withBytes(kExample, 23, "091E")) + dataFileLine(kExample)));
     EXPECT_EQ(state.statisticsRowNumber, 2);
     ASSERT_EQ(list().rowCount(), 2);
     EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
@@ -147,7 +143,7 @@ TEST_F(StatisticsList, SecondLoadReplacesTheFirstAndAnEmptyFileEmptiesTheList)
 
 TEST_F(StatisticsList, CancelledDialogLeavesTheListAsItWas)
 {
-    load(writeFile("a.DAT", line(kExample)));
+    load(writeFile("a.DAT", dataFileLine(kExample)));
     statusBar.setPart(3, QStringLiteral("接收中"));
     c.按钮_保存数据->setEnabled(false);
 
@@ -161,7 +157,7 @@ TEST_F(StatisticsList, CancelledDialogLeavesTheListAsItWas)
 
 TEST_F(StatisticsList, FileThatCannotBeOpenedIsReported)
 {
-    load(writeFile("a.DAT", line(kExample)));
+    load(writeFile("a.DAT", dataFileLine(kExample)));
     load(dir.filePath(QStringLiteral("gone.DAT")));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("gone.DAT")));
@@ -172,7 +168,7 @@ TEST_F(StatisticsList, FileThatCannotBeOpenedIsReported)
 TEST_F(StatisticsList, LargeFileLoadsInSlicesWhileTheWindowAnswers)
 {
     constexpr int kLines = 200000;
-    const QString path = writeFile("big.DAT", line(kExample).repeated(kLines));
+    const QString path = writeFile("big.DAT", dataFileLine(kExample).repeated(kLines));
     int ticks = 0;
     QTimer other;
     QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
@@ -192,8 +188,8 @@ TEST_F(StatisticsList, LargeFileLoadsInSlicesWhileTheWindowAnswers)
 
 TEST_F(StatisticsList, ExportReadBackFromTheWorkbook)
 {
-    const QString data = writeFile("a.DAT", line(kExample) + line(withBytes(kExample, 10, "FFF6")) +
-                                                line(withBytes(kExample, 23, "091E")));
+    const QString data = writeFile("a.DAT", dataFileLine(kExample) + dataFileLine(withBytes(kExample, 10, "FFF6")) +
+                                                dataFileLine(withBytes(kExample, 23, "091E")));
     load(data);
     const QString path = exportList();
     ASSERT_FALSE(path.isEmpty());
@@ -251,7 +247,7 @@ TEST_F(StatisticsList, ExportOfAnEmptyListWritesNothing)
 
 TEST_F(StatisticsList, LongListContinuesOnFurtherSheets)
 {
-    load(writeFile("a.DAT", line(kExample).repeated(7)));
+    load(writeFile("a.DAT", dataFileLine(kExample).repeated(7)));
     exporter->setSheetRowLimit(5);  // three rows a sheet
     const QString path = exportList();
     ASSERT_FALSE(path.isEmpty());
@@ -268,7 +264,7 @@ TEST_F(StatisticsList, LongListContinuesOnFurtherSheets)
 
 TEST_F(StatisticsList, ExportKeepsTheRowsOfItsCommandWhenTheListIsReloaded)
 {
-    load(writeFile("a.DAT", line(kExample).repeated(20000)));
+    load(writeFile("a.DAT", dataFileLine(kExample).repeated(20000)));
     QString path;
     QObject::connect(exporter.get(), &StatisticsExport::finished, exporter.get(),
                      [&](const QString &p, const SpreadsheetWriteResult &r) {
@@ -276,7 +272,7 @@ TEST_F(StatisticsList, ExportKeepsTheRowsOfItsCommandWhenTheListIsReloaded)
                      });
     exporter->exportStatisticsListToExcel();
     EXPECT_TRUE(exporter->isRunning());  // the window's thread is free at once
-    load(writeFile("b.DAT", line(withBytes(kExample, 23, "091E"))));
+    load(writeFile("b.DAT", dataFileLine(withBytes(kExample, 23, "091E"))));
     ASSERT_EQ(list().rowCount(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !exporter->isRunning(); }, 60000));
     ASSERT_FALSE(path.isEmpty());
@@ -288,9 +284,9 @@ TEST_F(StatisticsList, ExportKeepsTheRowsOfItsCommandWhenTheListIsReloaded)
 TEST_F(StatisticsList, ConverterCsvMatchesTheListCellForCell)
 {
     const QString data =
-        writeFile("a.DAT", line(kExample) + line(withBytes(kExample, 10, "FDE8")) +
-                               line(withBytes(kExample, 10, "2711")) + line(withBytes(kExample, 23, "0C00")) +
-                               line(withBytes(kExample, 23, "1800")) + line(withBytes(kExample, 4, "FFFF")));
+        writeFile("a.DAT", dataFileLine(kExample) + dataFileLine(withBytes(kExample, 10, "FDE8")) +
+                               dataFileLine(withBytes(kExample, 10, "2711")) + dataFileLine(withBytes(kExample, 23, "0C00")) +
+                               dataFileLine(withBytes(kExample, 23, "1800")) + dataFileLine(withBytes(kExample, 4, "FFFF")));
     load(data);
     const QString csv = dir.filePath(QStringLiteral("a.csv"));
     ASSERT_TRUE(convertDataFile(data, csv).ok);
