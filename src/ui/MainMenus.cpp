@@ -22,6 +22,14 @@ QMenu *menu(QMenuBar *bar, const QString &title)
 
 }  // namespace
 
+void MainMenus::markView(bool standardView)
+{
+    标准界面->setEnabled(!standardView);
+    标准界面->setChecked(standardView);
+    仪表界面->setEnabled(standardView);
+    仪表界面->setChecked(!standardView);
+}
+
 void MainMenus::setMenusVisible(bool visible)
 {
     for (QMenu *m : {文件, 视图, 功能, 帮助}) m->menuAction()->setVisible(visible);

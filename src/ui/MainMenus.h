@@ -37,6 +37,9 @@ struct MainMenus {
 
     /// Shows or hides the four menus of the bar.
     void setMenusVisible(bool visible);
+    /// Marks the view shown: its entry checked and disabled, the other's
+    /// unchecked and enabled.
+    void markView(bool standardView);
 };
 
 /// Fills @p bar with the menus and creates the pop-up menus (parented to it).

@@ -84,10 +84,7 @@ void MainWindow::showStandardView()
         move(avail.center() - QPoint(kStandardOuterSize.width() / 2, kStandardOuterSize.height() / 2));
     }
 
-    m_menus.仪表界面->setEnabled(true);
-    m_menus.仪表界面->setChecked(false);
-    m_menus.标准界面->setEnabled(false);
-    m_menus.标准界面->setChecked(true);
+    m_menus.markView(true);
 
     m_c.分组框_数据显示->show();
     m_c.选择夹1->show();
@@ -112,10 +109,7 @@ void MainWindow::showInstrumentView()
     setWindowState(windowState() | Qt::WindowMaximized);
     m_state.standardViewActive = false;
 
-    m_menus.仪表界面->setEnabled(false);
-    m_menus.仪表界面->setChecked(true);
-    m_menus.标准界面->setEnabled(true);
-    m_menus.标准界面->setChecked(false);
+    m_menus.markView(false);
 
     m_c.分组框_数据显示->hide();
     m_c.选择夹1->hide();
