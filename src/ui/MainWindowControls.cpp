@@ -58,18 +58,26 @@ QWidget *page(QTabWidget *tabs, const QString &title)
     return p;
 }
 
+// What every report-style list has: the column headings (on an empty model
+// until its owner sets its own), alternating rows, whole-row selection, no
+// editing.
+void setUpReportList(QAbstractItemView *view, const QStringList &columns)
+{
+    auto *model = new QStandardItemModel(0, static_cast<int>(columns.size()), view);
+    model->setHorizontalHeaderLabels(columns);
+    view->setModel(model);
+    view->setAlternatingRowColors(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
 // A report-style list with the given column headings.
 QTreeView *listView(QWidget *parent, const char16_t *name, QRect rect, const QStringList &columns)
 {
     auto *view = make<QTreeView>(parent, name, rect);
-    auto *model = new QStandardItemModel(0, static_cast<int>(columns.size()), view);
-    model->setHorizontalHeaderLabels(columns);
-    view->setModel(model);
+    setUpReportList(view, columns);
     view->setRootIsDecorated(false);
     view->setUniformRowHeights(true);
-    view->setAlternatingRowColors(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return view;
 }
 
@@ -80,9 +88,7 @@ QTableView *longListView(QWidget *parent, const char16_t *name, QRect rect,
                          const QStringList &columns)
 {
     auto *view = make<QTableView>(parent, name, rect);
-    auto *model = new QStandardItemModel(0, static_cast<int>(columns.size()), view);
-    model->setHorizontalHeaderLabels(columns);
-    view->setModel(model);
+    setUpReportList(view, columns);
     view->verticalHeader()->hide();
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
@@ -90,9 +96,6 @@ QTableView *longListView(QWidget *parent, const char16_t *name, QRect rect,
     view->horizontalHeader()->setHighlightSections(false);
     view->setShowGrid(false);
     view->setWordWrap(false);
-    view->setAlternatingRowColors(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return view;
 }
 
