@@ -1,10 +1,10 @@
 #pragma once
 // The main routine of the benchmark programs that need a window system.
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <functional>

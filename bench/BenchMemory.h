@@ -30,8 +30,14 @@ inline double statusMegabytes(const char *key)
 
 /// The resident memory now, and the most it has been since the start or
 /// the last resetPeak().
-inline double residentMegabytes() { return statusMegabytes("VmRSS"); }
-inline double peakMegabytes() { return statusMegabytes("VmHWM"); }
+inline double residentMegabytes()
+{
+    return statusMegabytes("VmRSS");
+}
+inline double peakMegabytes()
+{
+    return statusMegabytes("VmHWM");
+}
 
 /// Starts a new peak at the current resident memory.
 inline void resetPeak()

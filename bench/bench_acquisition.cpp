@@ -24,7 +24,8 @@ std::vector<std::string> makeFrameTexts(int count)
     texts.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         std::string t = "FFFE";
-        for (int b = 2; b < kFrameBytes - 1; ++b) appendHexByte(t, static_cast<std::uint8_t>(byte(rng)));
+        for (int b = 2; b < kFrameBytes - 1; ++b)
+            appendHexByte(t, static_cast<std::uint8_t>(byte(rng)));
         t += "FD";
         texts.push_back(std::move(t));
     }
@@ -68,8 +69,10 @@ void BM_AssemblerAndDecoder(benchmark::State &bs)
         handleReceivedBytes(state, sink, stream.data(), stream.size());
         benchmark::DoNotOptimize(sink.checksum);
     }
-    bs.SetBytesProcessed(static_cast<int64_t>(bs.iterations()) * static_cast<int64_t>(stream.size()));
-    bs.counters["frames"] = benchmark::Counter(static_cast<double>(sink.readings), benchmark::Counter::kIsRate);
+    bs.SetBytesProcessed(static_cast<int64_t>(bs.iterations()) *
+                         static_cast<int64_t>(stream.size()));
+    bs.counters["frames"] =
+        benchmark::Counter(static_cast<double>(sink.readings), benchmark::Counter::kIsRate);
     bs.counters["goal_MB/s"] = 200;
 }
 BENCHMARK(BM_AssemblerAndDecoder);

@@ -33,7 +33,8 @@ using Clock = std::chrono::steady_clock;
 
 // Writes the four curve files of a day's drive and the shipped ini.cfg into
 // @p program.
-bool prepareProgramFolder(const QTemporaryDir &program) {
+bool prepareProgramFolder(const QTemporaryDir &program)
+{
     const QString shipped =
         QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../data/ini.cfg"));
     if (!QFile::copy(shipped, program.filePath(QStringLiteral("ini.cfg")))) return false;
@@ -62,7 +63,8 @@ bool prepareProgramFolder(const QTemporaryDir &program) {
     return true;
 }
 
-void BM_LoadDayIntoCompareChart(benchmark::State &bs) {
+void BM_LoadDayIntoCompareChart(benchmark::State &bs)
+{
     QTemporaryDir program;
     if (!prepareProgramFolder(program)) {
         bs.SkipWithError("cannot prepare the program folder");

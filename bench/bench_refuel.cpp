@@ -58,11 +58,12 @@ struct Fixture {
         for (int i = 0; i < kRecords; ++i) {
             const double quantity = 30 + i % 17;
             const double price = 5 + (i % 40) * 0.05;
-            if (!db.execute(QStringLiteral("insert into 加油记录 (日期, 里程表, 加油量, 单价, 总金额, "
-                                           "燃油类型, 备注) values (?, ?, ?, ?, ?, ?, ?)"),
-                            {first.addDays(i), 1000 + i * 412.5, quantity, price,
-                             quantity * price, QStringLiteral("93#无铅汽油"),
-                             i % 3 ? QString() : QStringLiteral("高速 %1").arg(i)}))
+            if (!db.execute(
+                    QStringLiteral("insert into 加油记录 (日期, 里程表, 加油量, 单价, 总金额, "
+                                   "燃油类型, 备注) values (?, ?, ?, ?, ?, ?, ?)"),
+                    {first.addDays(i), 1000 + i * 412.5, quantity, price, quantity * price,
+                     QStringLiteral("93#无铅汽油"),
+                     i % 3 ? QString() : QStringLiteral("高速 %1").arg(i)}))
                 return false;
         }
         db.execute(QStringLiteral("commit"));

@@ -13,6 +13,7 @@
 #include "ui/MainWindow.h"
 #include "ui/MainWindowControls.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,7 +21,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <functional>
@@ -41,7 +41,8 @@ struct Fixture {
         QProcess::execute(QStringLiteral(TRIPSIM_PATH),
                           {"--file", dataFile, "--text", "--frames", QString::number(kLines),
                            "--seed", "7", "--start", "06:00"});
-        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"), dir.filePath(QStringLiteral("ini.cfg")));
+        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
+                    dir.filePath(QStringLiteral("ini.cfg")));
         state.programFolder = dir.path();
         window = std::make_unique<MainWindow>(state, dialogs);
         window->show();
@@ -136,8 +137,7 @@ void BM_ConvertAMillionLinesToCsv(benchmark::State &bs)
     for (auto _ : bs) {
         QElapsedTimer clock;
         clock.start();
-        const int status =
-            QProcess::execute(QStringLiteral(CONVERT_PATH), {f.dataFile, csv});
+        const int status = QProcess::execute(QStringLiteral(CONVERT_PATH), {f.dataFile, csv});
         const double seconds = clock.nsecsElapsed() / 1e9;
         if (status != 0) {
             bs.SkipWithError("the converter failed");

@@ -16,6 +16,7 @@
 #include "ui/LiveDisplay.h"
 #include "ui/MainWindow.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -23,7 +24,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,8 @@ std::string exampleFrameBytes()
     const std::string_view text = "FFFE0000307003700BB804B0019002EE5004D203E803200E050000FD";
     std::string bytes;
     for (size_t i = 0; i < text.size(); i += 2)
-        bytes.push_back(static_cast<char>(hexDigitValue(text[i]) * 16 + hexDigitValue(text[i + 1])));
+        bytes.push_back(
+            static_cast<char>(hexDigitValue(text[i]) * 16 + hexDigitValue(text[i + 1])));
     return bytes;
 }
 
@@ -50,7 +51,8 @@ struct Fixture {
 
     Fixture()
     {
-        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"), dir.filePath(QStringLiteral("ini.cfg")));
+        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
+                    dir.filePath(QStringLiteral("ini.cfg")));
         state.programFolder = dir.path();
         window = std::make_unique<MainWindow>(state, dialogs);
         window->show();
@@ -64,8 +66,8 @@ void BM_ReplayADay(benchmark::State &bs)
     QTemporaryDir dir;
     const QString day = dir.filePath(QStringLiteral("day.DAT"));
     QProcess::execute(QStringLiteral(TRIPSIM_PATH),
-                      {"--file", day, "--text", "--frames", QString::number(kDayLines), "--seed", "3",
-                       "--start", "06:00"});
+                      {"--file", day, "--text", "--frames", QString::number(kDayLines), "--seed",
+                       "3", "--start", "06:00"});
     for (auto _ : bs) {
         Fixture f;
         f.dialogs.fileAnswers.push_back(day);
@@ -97,7 +99,6 @@ void BM_ReplayADay(benchmark::State &bs)
     }
 }
 BENCHMARK(BM_ReplayADay)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
-
 
 void BM_PublishWithADayOnTheChart(benchmark::State &bs)
 {

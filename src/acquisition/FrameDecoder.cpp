@@ -42,15 +42,15 @@ TripReading decodeFrameText(std::string_view text)
     r.engineSpeed = static_cast<int>(readField(text, 17, 4));
 
     const unsigned advance = readField(text, 21, 4);
-    r.ignitionAdvance = advance <= kOneByteFormThreshold ? advance * kHundredth
-                                                         : -oneByteMagnitude(text, 23);
+    r.ignitionAdvance =
+        advance <= kOneByteFormThreshold ? advance * kHundredth : -oneByteMagnitude(text, 23);
 
     r.injectionPulseWidth = readField(text, 25, 4) * kHundredth;
 
     const unsigned consumption = readField(text, 29, 4);
     r.consumptionPerHour = consumption > kOneByteFormThreshold;
-    r.instantConsumption = r.consumptionPerHour ? oneByteMagnitude(text, 31)
-                                                : consumption * kHundredth;
+    r.instantConsumption =
+        r.consumptionPerHour ? oneByteMagnitude(text, 31) : consumption * kHundredth;
 
     r.vehicleSpeed = static_cast<int>(readField(text, 33, 2));
     r.distance = readField(text, 35, 4) * kTenth;

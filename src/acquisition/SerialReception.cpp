@@ -87,8 +87,8 @@ void SerialReception::start()
         m_c.按钮_保存数据->setEnabled(false);
         return;
     }
-    m_dialogs.showMessage({QStringLiteral("启动失败"), QString(), MessageButtons::Ok,
-                           MessageIcon::None});
+    m_dialogs.showMessage(
+        {QStringLiteral("启动失败"), QString(), MessageButtons::Ok, MessageIcon::None});
     m_statusBar.setPart(1, kPortClosed);
     m_statusBar.setPart(3, kStopped);
 }
@@ -125,6 +125,7 @@ void SerialReception::portFailed(QSerialPort::SerialPortError error)
     if (!portGone || !m_port.isOpen()) return;
     if (m_port.bytesAvailable() > 0) bytesArrived();
     stop();
-    m_dialogs.showMessage({QStringLiteral("串口连接已断开，数据接收已停止。\r\n已收到的数据仍然保留，可以保存。"),
-                           QStringLiteral("警告"), MessageButtons::Ok, MessageIcon::Exclamation});
+    m_dialogs.showMessage(
+        {QStringLiteral("串口连接已断开，数据接收已停止。\r\n已收到的数据仍然保留，可以保存。"),
+         QStringLiteral("警告"), MessageButtons::Ok, MessageIcon::Exclamation});
 }

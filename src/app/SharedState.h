@@ -35,8 +35,8 @@ struct SharedState {
     int statisticsRowNumber = 0;
     std::string statisticsLineText;
 
-    std::array<QCPAxis *, 5> mainPlotAxes{};        ///< Y axes 1-4, then X axis
-    std::array<QCPGraph *, 4> mainPlotChannels{};   ///< speed, engine speed, pulse, consumption
+    std::array<QCPAxis *, 5> mainPlotAxes{};       ///< Y axes 1-4, then X axis
+    std::array<QCPGraph *, 4> mainPlotChannels{};  ///< speed, engine speed, pulse, consumption
     std::array<QCPAxis *, 5> comparePlotAxes{};
     std::array<QCPGraph *, 4> comparePlotChannels{};
     QCPItemText *plotAnnotation = nullptr;

@@ -27,8 +27,8 @@ StartUpResult runStartUp(MainWindow &window, SharedState &state, DialogService &
                          SingleInstanceGuard &guard, const QString &programFolder)
 {
     if (!guard.tryAcquire()) {
-        dialogs.showMessage({QStringLiteral("对不起，您不能重复运行本程序！"), QStringLiteral("警告"),
-                             MessageButtons::Ok, MessageIcon::Exclamation});
+        dialogs.showMessage({QStringLiteral("对不起，您不能重复运行本程序！"),
+                             QStringLiteral("警告"), MessageButtons::Ok, MessageIcon::Exclamation});
         return StartUpResult::SecondCopy;
     }
 

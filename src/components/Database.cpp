@@ -15,7 +15,8 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 /// Binds @p parameters to the '?' placeholders of @p statement in order.
-bool bindParameters(sqlite3_stmt *statement, const QVariantList &parameters) {
+bool bindParameters(sqlite3_stmt *statement, const QVariantList &parameters)
+{
     if (sqlite3_bind_parameter_count(statement) != parameters.size()) return false;
     for (int i = 0; i < parameters.size(); ++i) {
         const QVariant &value = parameters.at(i);
@@ -67,7 +68,8 @@ bool bindParameters(sqlite3_stmt *statement, const QVariantList &parameters) {
 }
 
 /// The value of column @p column of the current row, in the column's own type.
-QVariant columnValue(sqlite3_stmt *statement, int column) {
+QVariant columnValue(sqlite3_stmt *statement, int column)
+{
     switch (sqlite3_column_type(statement, column)) {
         case SQLITE_INTEGER:
             return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
@@ -102,11 +104,13 @@ struct StatementGuard {
 
 Database::Database() = default;
 
-Database::~Database() {
+Database::~Database()
+{
     close();
 }
 
-bool Database::openMdb(const QString &path, const QString &password) {
+bool Database::openMdb(const QString &path, const QString &password)
+{
     close();
 
     // A missing file is an error, never a new empty database; an empty file
@@ -140,11 +144,13 @@ bool Database::openMdb(const QString &path, const QString &password) {
     return true;
 }
 
-bool Database::isOpen() const {
+bool Database::isOpen() const
+{
     return m_db != nullptr;
 }
 
-int Database::query(const QString &select, const QVariantList &parameters) {
+int Database::query(const QString &select, const QVariantList &parameters)
+{
     if (!m_db) return -1;
     StatementGuard guard;
     const QByteArray sql = select.toUtf8();
@@ -172,23 +178,27 @@ int Database::query(const QString &select, const QVariantList &parameters) {
     return int(m_sets.size()) - 1;
 }
 
-void Database::moveFirst(int set) {
+void Database::moveFirst(int set)
+{
     if (set >= 0 && set < int(m_sets.size())) m_sets[set].current = 0;
 }
 
-void Database::moveNext(int set) {
+void Database::moveNext(int set)
+{
     if (set < 0 || set >= int(m_sets.size())) return;
     RecordSet &records = m_sets[set];
     if (records.current < qsizetype(records.rows.size())) ++records.current;
 }
 
-bool Database::isPastLast(int set) const {
+bool Database::isPastLast(int set) const
+{
     if (set < 0 || set >= int(m_sets.size())) return true;
     const RecordSet &records = m_sets[set];
     return records.current >= qsizetype(records.rows.size());
 }
 
-QVariant Database::readField(int set, const QString &column) const {
+QVariant Database::readField(int set, const QString &column) const
+{
     if (isPastLast(set)) return {};
     const RecordSet &records = m_sets[set];
     qsizetype index = records.columns.indexOf(column);
@@ -205,7 +215,8 @@ QVariant Database::readField(int set, const QString &column) const {
     return records.rows[records.current].at(index);
 }
 
-bool Database::execute(const QString &statement, const QVariantList &parameters) {
+bool Database::execute(const QString &statement, const QVariantList &parameters)
+{
     if (!m_db) return false;
     StatementGuard guard;
     const QByteArray sql = statement.toUtf8();
@@ -220,14 +231,16 @@ bool Database::execute(const QString &statement, const QVariantList &parameters)
     return rc == SQLITE_DONE;
 }
 
-QString Database::connectionText() const {
+QString Database::connectionText() const
+{
     if (!m_db) return {};
     QString text = QStringLiteral("Data Source=") + m_path;
     if (!m_password.isEmpty()) text += QStringLiteral(";Password=") + m_password;
     return text;
 }
 
-void Database::close() {
+void Database::close()
+{
     m_sets.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
@@ -237,11 +250,13 @@ void Database::close() {
     m_password.clear();
 }
 
-QString databasePassword(const QString &programFolder) {
+QString databasePassword(const QString &programFolder)
+{
     return readProfileString(programFolder + QStringLiteral("/database.ini"),
                              QStringLiteral("database"), QStringLiteral("password"));
 }
 
-QString databasePath(const QString &programFolder) {
+QString databasePath(const QString &programFolder)
+{
     return programFolder + QStringLiteral("/OBD.db");
 }

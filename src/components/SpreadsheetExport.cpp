@@ -186,17 +186,18 @@ void reportSpreadsheetExport(const SpreadsheetWriteResult &result, const QString
     // it was kept.
     QString text = QStringLiteral("导出Excel成功！");
     if (result.sheetCount > 1)
-        text += QStringLiteral("\r\n\r\n记录超过一个表格的行数，共写入%1个表格（表格1至表格%1），"
-                               "每个表格都有标题和表头。")
+        text += QStringLiteral(
+                    "\r\n\r\n记录超过一个表格的行数，共写入%1个表格（表格1至表格%1），"
+                    "每个表格都有标题和表头。")
                     .arg(result.sheetCount);
     if (!openDocument || !openDocument(path))
         text += QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(path);
     dialogs.showMessage({text, QStringLiteral("OK"), MessageButtons::Ok, MessageIcon::Information});
 }
 
-SpreadsheetWriteResult exportToSpreadsheet(
-    const SpreadsheetExportRequest &request, const QString &path, DialogService &dialogs,
-    const std::function<bool(const QString &)> &openDocument)
+SpreadsheetWriteResult exportToSpreadsheet(const SpreadsheetExportRequest &request,
+                                           const QString &path, DialogService &dialogs,
+                                           const std::function<bool(const QString &)> &openDocument)
 {
     const SpreadsheetWriteResult result = writeSpreadsheet(request, path);
     reportSpreadsheetExport(result, path, dialogs, openDocument);

@@ -27,13 +27,15 @@ struct WaitCursor {
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-bool isAsciiDigit(QChar c) {
+bool isAsciiDigit(QChar c)
+{
     return c >= u'0' && c <= u'9';
 }
 
 /// True when @p text is the decimal text of its own integer value: all
 /// digits and no leading zero.
-bool isPlainNumber(const QString &text) {
+bool isPlainNumber(const QString &text)
+{
     for (QChar c : text) {
         if (!isAsciiDigit(c)) return false;
     }
@@ -53,7 +55,8 @@ FaultLookup::FaultLookup(SharedState &state, DialogService &dialogs, SoundPlayer
       m_tableChoice(tableChoice),
       m_grid(grid),
       m_endProgram(std::move(endProgram)),
-      m_model(new QStandardItemModel(0, 2, this)) {
+      m_model(new QStandardItemModel(0, 2, this))
+{
     // Before the first lookup the grid shows the two headers and no rows.
     m_model->setHorizontalHeaderLabels({kCodeColumn, kMeaningColumn});
     m_grid->setModel(m_model);
@@ -62,7 +65,8 @@ FaultLookup::FaultLookup(SharedState &state, DialogService &dialogs, SoundPlayer
     m_queryBox->installEventFilter(this);
 }
 
-void FaultLookup::lookUpFaultCode() {
+void FaultLookup::lookUpFaultCode()
+{
     const QString folder = m_state.programFolder;
     Database db;
     if (!db.openMdb(databasePath(folder), databasePassword(folder))) {
@@ -103,7 +107,8 @@ void FaultLookup::lookUpFaultCode() {
     db.close();
 }
 
-void FaultLookup::faultCodeArrived(const QString &code) {
+void FaultLookup::faultCodeArrived(const QString &code)
+{
     if (code.isEmpty() || code == QStringLiteral("0000")) return;
     if (!isAsciiDigit(code.front())) return;
     if (isPlainNumber(code)) m_queryBox->setText(code);
@@ -111,7 +116,8 @@ void FaultLookup::faultCodeArrived(const QString &code) {
         m_sound.play(m_state.programFolder + QStringLiteral("/media.wav"));
 }
 
-bool FaultLookup::eventFilter(QObject *watched, QEvent *event) {
+bool FaultLookup::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == m_queryBox && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

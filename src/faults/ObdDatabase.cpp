@@ -19,20 +19,24 @@ const TableFile kTableFiles[] = {
     {"OBD－II标准故障码表", "obd2_generic_codes.tsv"},
 };
 
-void setError(QString *error, const QString &text) {
+void setError(QString *error, const QString &text)
+{
     if (error) *error = text;
 }
 
-QString sqliteError(sqlite3 *db) {
+QString sqliteError(sqlite3 *db)
+{
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
-QString quotedIdentifier(const QString &name) {
+QString quotedIdentifier(const QString &name)
+{
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 /// Runs the schema and fills the fault-code tables of the open database.
-bool fillDatabase(sqlite3 *db, const QString &sourceFolder, QString *error) {
+bool fillDatabase(sqlite3 *db, const QString &sourceFolder, QString *error)
+{
     QFile schemaFile(sourceFolder + QStringLiteral("/schema.sql"));
     if (!schemaFile.open(QIODevice::ReadOnly)) {
         setError(error, QStringLiteral("cannot read ") + schemaFile.fileName());
@@ -83,20 +87,23 @@ bool fillDatabase(sqlite3 *db, const QString &sourceFolder, QString *error) {
 
 }  // namespace
 
-QStringList faultCodeTableNames() {
+QStringList faultCodeTableNames()
+{
     QStringList names;
     for (const TableFile &entry : kTableFiles) names.append(QString::fromUtf8(entry.table));
     return names;
 }
 
-QString faultCodeFileName(const QString &table) {
+QString faultCodeFileName(const QString &table)
+{
     for (const TableFile &entry : kTableFiles) {
         if (table == QString::fromUtf8(entry.table)) return QString::fromUtf8(entry.file);
     }
     return {};
 }
 
-std::optional<std::vector<FaultCode>> readFaultCodeFile(const QString &path, QString *error) {
+std::optional<std::vector<FaultCode>> readFaultCodeFile(const QString &path, QString *error)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         setError(error, QStringLiteral("cannot read ") + path);
@@ -126,7 +133,8 @@ std::optional<std::vector<FaultCode>> readFaultCodeFile(const QString &path, QSt
 }
 
 bool buildObdDatabase(const QString &sourceFolder, const QString &path, const QString &password,
-                      QString *error) {
+                      QString *error)
+{
     const QString partPath = path + QStringLiteral(".part");
     QFile::remove(partPath);
 

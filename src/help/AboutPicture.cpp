@@ -27,13 +27,15 @@ constexpr double kDialRadius = 37.0;
 
 // A point on the dial at fraction v (0..1) of its 240° arc, which runs
 // clockwise from lower left (210°) to lower right (−30°).
-QPointF onDial(double v, double radius) {
+QPointF onDial(double v, double radius)
+{
     const double degrees = 210.0 - 240.0 * v;
     const double rad = degrees * std::numbers::pi / 180.0;
     return kDialCentre + QPointF(radius * std::cos(rad), -radius * std::sin(rad));
 }
 
-QFont pixelFont(const QStringList &families, int pixels, bool bold = false) {
+QFont pixelFont(const QStringList &families, int pixels, bool bold = false)
+{
     QFont font;
     font.setFamilies(families);
     font.setPixelSize(pixels);
@@ -42,7 +44,8 @@ QFont pixelFont(const QStringList &families, int pixels, bool bold = false) {
     return font;
 }
 
-void drawBackground(QPainter &p) {
+void drawBackground(QPainter &p)
+{
     QLinearGradient sky(0, 0, 0, kHeight);
     sky.setColorAt(0.0, QColor(0x16, 0x2c, 0x42));
     sky.setColorAt(1.0, QColor(0x03, 0x06, 0x0a));
@@ -54,7 +57,8 @@ void drawBackground(QPainter &p) {
     for (int x = 94; x <= 208; x += 19) p.drawLine(QPointF(x + 0.5, 74), QPointF(x + 0.5, 106));
 }
 
-void drawDial(QPainter &p) {
+void drawDial(QPainter &p)
+{
     // Bezel and face.
     QLinearGradient bezel(kDialCentre.x(), kDialCentre.y() - kDialRadius - 3, kDialCentre.x(),
                           kDialCentre.y() + kDialRadius + 3);
@@ -115,15 +119,18 @@ void drawDial(QPainter &p) {
 
 // A speed-like trace: pulling away, cruising, slowing down; and a second,
 // livelier one for the engine speed.
-double speedTrace(double t) {
+double speedTrace(double t)
+{
     return 0.55 - 0.35 * std::exp(-8.0 * t) + 0.12 * std::sin(7.0 * t) + 0.05 * std::sin(23.0 * t);
 }
 
-double engineTrace(double t) {
+double engineTrace(double t)
+{
     return 0.45 + 0.18 * std::sin(11.0 * t + 0.6) + 0.06 * std::sin(31.0 * t);
 }
 
-void drawCurves(QPainter &p) {
+void drawCurves(QPainter &p)
+{
     const double left = 94, right = 208, top = 74, bottom = 106;
     auto toPoint = [&](double t, double y) {
         return QPointF(left + t * (right - left), bottom - y * (bottom - top));
@@ -159,7 +166,8 @@ void drawCurves(QPainter &p) {
     p.drawPath(speed);
 }
 
-void drawTexts(QPainter &p) {
+void drawTexts(QPainter &p)
+{
     const QStringList latin{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")};
     const QStringList chinese{QStringLiteral("Noto Sans CJK SC"),
                               QStringLiteral("Droid Sans Fallback")};
@@ -187,7 +195,8 @@ void drawTexts(QPainter &p) {
 
 }  // namespace
 
-QImage aboutPicture() {
+QImage aboutPicture()
+{
     QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::black);
     {

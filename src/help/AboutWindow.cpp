@@ -7,7 +7,8 @@
 
 AboutWindow::AboutWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
     setObjectName(QStringLiteral("AboutWindow"));
     setWindowTitle(QStringLiteral("关于"));
     setModal(true);
@@ -25,11 +26,13 @@ AboutWindow::AboutWindow(QWidget *parent)
     showAbout();
 }
 
-void AboutWindow::showAbout() {
+void AboutWindow::showAbout()
+{
     图片框1->setPixmap(QPixmap::fromImage(aboutPicture()));
 }
 
-void openAboutWindow(QWidget *parent) {
+void openAboutWindow(QWidget *parent)
+{
     AboutWindow window(parent);
     window.exec();
 }

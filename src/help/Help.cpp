@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-void openHelp(const QString &programFolder) {
+void openHelp(const QString &programFolder)
+{
     QDesktopServices::openUrl(QUrl::fromLocalFile(helpFilePath(programFolder)));
 }

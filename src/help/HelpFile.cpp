@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString helpFilePath(const QString &programFolder) {
+QString helpFilePath(const QString &programFolder)
+{
     const QDir folder(QFileInfo(programFolder).absoluteFilePath());
     const QString chm = folder.filePath(QStringLiteral("Help.CHM"));
     if (QFileInfo(chm).isFile()) return chm;

@@ -17,13 +17,15 @@ constexpr int kLabelHeight = 24;
 constexpr int kLabelBelowChartTop = 7;
 constexpr int kLabelRightOfGroup = 60;
 
-int cut(double value) {
+int cut(double value)
+{
     return static_cast<int>(std::trunc(value));
 }
 
 }  // namespace
 
-CompareLayout compareLayout(int width, int height) {
+CompareLayout compareLayout(int width, int height)
+{
     const double w = width;
     const double h = height;
     const int chartWidth = std::max(0, cut(w - 6));

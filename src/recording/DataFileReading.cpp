@@ -51,8 +51,9 @@ void DataFileReading::readSlice()
         if (line.status == Status::NotAFrame) {
             endSlice();      // what was read before the invalid line shows behind the message
             m_slice.stop();  // a modal box runs events: no slice may run under it
-            m_dialogs.showMessage({QStringLiteral("文件选择错误，请检查！"), QStringLiteral("无效文件"),
-                                   MessageButtons::Ok, MessageIcon::Critical});
+            m_dialogs.showMessage({QStringLiteral("文件选择错误，请检查！"),
+                                   QStringLiteral("无效文件"), MessageButtons::Ok,
+                                   MessageIcon::Critical});
             return finish();
         }
         if (m_handlers.line) m_handlers.line(line.text);

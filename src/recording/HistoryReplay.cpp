@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-HistoryReplay::HistoryReplay(SharedState &state, MainWindowControls &controls,
-                             StatusBar &statusBar, LiveDisplay &live, DialogService &dialogs,
+HistoryReplay::HistoryReplay(SharedState &state, MainWindowControls &controls, StatusBar &statusBar,
+                             LiveDisplay &live, DialogService &dialogs,
                              FileDialogRequest &dataFileDialog, QObject *parent)
     : QObject(parent),
       m_state(state),
@@ -21,17 +21,20 @@ HistoryReplay::HistoryReplay(SharedState &state, MainWindowControls &controls,
       m_dialogs(dialogs),
       m_dataFileDialog(dataFileDialog),
       m_reading(new DataFileReading(state, controls, statusBar, dialogs, this))
-{
-}
+{}
 
-bool HistoryReplay::isRunning() const { return m_reading->isRunning(); }
+bool HistoryReplay::isRunning() const
+{
+    return m_reading->isRunning();
+}
 
 void HistoryReplay::replayHistoryFile()
 {
     m_c.选择夹2->setCurrentIndex(kResultCurvesPage);
     if (!m_live.receiveText().isEmpty()) {
         const MessageAnswer answer = m_dialogs.showMessage(
-            {QStringLiteral("您是否放弃当前行车电脑数据？\r\n\r\n提示：若需保存请点击“取消”按钮返回"),
+            {QStringLiteral(
+                 "您是否放弃当前行车电脑数据？\r\n\r\n提示：若需保存请点击“取消”按钮返回"),
              QStringLiteral("载入历史数据"), MessageButtons::OkCancel, MessageIcon::Exclamation});
         if (answer != MessageAnswer::Ok) return;
         m_live.resetCurvesAndFields();

@@ -9,7 +9,8 @@ namespace {
 
 // Channel k's suffix is index k - 1: vehicle speed, engine speed, injection
 // pulse width, instantaneous consumption.
-const std::array<QString, kCurveChannelCount> &suffixes() {
+const std::array<QString, kCurveChannelCount> &suffixes()
+{
     static const std::array<QString, kCurveChannelCount> table{
         QStringLiteral(u"车速.dat"),
         QStringLiteral(u"转速.dat"),
@@ -21,11 +22,13 @@ const std::array<QString, kCurveChannelCount> &suffixes() {
 
 }  // namespace
 
-QString nowText() {
+QString nowText()
+{
     return nowText(QDateTime::currentDateTime());
 }
 
-QString nowText(const QDateTime &when) {
+QString nowText(const QDateTime &when)
+{
     const QDate d = when.date();
     const QTime t = when.time();
     return QStringLiteral(u"%1年%2月%3日%4时%5分%6秒")
@@ -37,20 +40,24 @@ QString nowText(const QDateTime &when) {
         .arg(t.second());
 }
 
-QString curveFileSuffix(int channel) {
+QString curveFileSuffix(int channel)
+{
     if (channel < 1 || channel > kCurveChannelCount) return {};
     return suffixes()[channel - 1];
 }
 
-QString curveFolderPath(const QString &programFolder) {
+QString curveFolderPath(const QString &programFolder)
+{
     return QDir(programFolder).filePath(QStringLiteral("Curve"));
 }
 
-QString curveFilePath(const QString &curveFolder, const QString &stem, int channel) {
+QString curveFilePath(const QString &curveFolder, const QString &stem, int channel)
+{
     return QDir(curveFolder).filePath(stem + curveFileSuffix(channel));
 }
 
-QStringList recordingStems(const QStringList &fileNames) {
+QStringList recordingStems(const QStringList &fileNames)
+{
     QStringList stems;
     for (const QString &name : fileNames) {
         for (const QString &suffix : suffixes()) {

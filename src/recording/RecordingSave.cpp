@@ -12,9 +12,9 @@
 #include <QFile>
 #include <QPushButton>
 
-#include <algorithm>
 #include <QSaveFile>
 #include <QSerialPort>
+#include <algorithm>
 
 QString dataFolder(const QString &programFolder)
 {
@@ -26,7 +26,8 @@ QString dataFolder(const QString &programFolder)
 qsizetype linesToReserve(qint64 fileLength)
 {
     constexpr qint64 kMostLines = 4000000;
-    return static_cast<qsizetype>(std::clamp<qint64>(fileLength / kReceiveLineLength, 0, kMostLines));
+    return static_cast<qsizetype>(
+        std::clamp<qint64>(fileLength / kReceiveLineLength, 0, kMostLines));
 }
 
 std::optional<qint64> openDataFileForReading(SharedState &state, DialogService &dialogs,
@@ -60,15 +61,15 @@ RecordingSave::RecordingSave(SharedState &state, LiveDisplay &live, DialogServic
       m_port(port),
       m_saveButton(saveButton),
       m_dataFileDialog(dataFileDialog)
-{
-}
+{}
 
 void RecordingSave::saveRecording()
 {
     const ReceiveText &text = m_live.receiveText();
     if (text.isEmpty()) {
         m_dialogs.showMessage({QStringLiteral("对不起，没有接收到行车电脑数据！\r\n无法完成保存！"),
-                               QStringLiteral("友情提示"), MessageButtons::Ok, MessageIcon::Critical});
+                               QStringLiteral("友情提示"), MessageButtons::Ok,
+                               MessageIcon::Critical});
         return;
     }
     // Ends a running reception; captions and status texts stay as they are.

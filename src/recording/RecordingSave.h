@@ -16,8 +16,8 @@ struct SharedState;
 /// moment of saving; then resets the live views for the next recording.
 class RecordingSave {
 public:
-    RecordingSave(SharedState &state, LiveDisplay &live, DialogService &dialogs,
-                  QSerialPort &port, QPushButton &saveButton, FileDialogRequest &dataFileDialog);
+    RecordingSave(SharedState &state, LiveDisplay &live, DialogService &dialogs, QSerialPort &port,
+                  QPushButton &saveButton, FileDialogRequest &dataFileDialog);
 
     void saveRecording();
 

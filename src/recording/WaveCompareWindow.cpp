@@ -37,7 +37,8 @@ const QString kChart2Title = QStringLiteral("波形图(二)");
 const QString kTitleSeparator = QStringLiteral(u"：  ");
 
 template <typename T>
-T *make(QWidget *parent, const char16_t *name, QRect rect, const QString &text = {}) {
+T *make(QWidget *parent, const char16_t *name, QRect rect, const QString &text = {})
+{
     auto *w = new T(parent);
     w->setObjectName(QString::fromUtf16(name));
     w->setGeometry(rect);
@@ -48,7 +49,8 @@ T *make(QWidget *parent, const char16_t *name, QRect rect, const QString &text =
     return w;
 }
 
-PlotChart *makeChart(QWidget *parent, const char *name, QRect rect) {
+PlotChart *makeChart(QWidget *parent, const char *name, QRect rect)
+{
     auto *chart = new PlotChart(parent);
     chart->setObjectName(QLatin1String(name));
     chart->setGeometry(rect);
@@ -57,7 +59,8 @@ PlotChart *makeChart(QWidget *parent, const char *name, QRect rect) {
 
 // A chart title drawn over the chart, on the row of the chart's toolbar: it
 // takes no clicks, so the chart below keeps its dragging and zooming.
-QLabel *makeTitleLabel(QWidget *parent, const char16_t *name, QRect rect, const QString &text) {
+QLabel *makeTitleLabel(QWidget *parent, const char16_t *name, QRect rect, const QString &text)
+{
     QLabel *label = make<QLabel>(parent, name, rect, text);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -65,7 +68,8 @@ QLabel *makeTitleLabel(QWidget *parent, const char16_t *name, QRect rect, const 
 
 // A title label never narrower than its text, so that a long recording name
 // shows whole where the window leaves room for it.
-void placeTitleLabel(QLabel *label, QRect rect) {
+void placeTitleLabel(QLabel *label, QRect rect)
+{
     rect.setWidth(std::max(rect.width(), label->sizeHint().width()));
     label->setGeometry(rect);
 }
@@ -82,7 +86,8 @@ public:
 }  // namespace
 
 WaveCompareWindow::WaveCompareWindow(SharedState &state, QWidget *parent)
-    : QDialog(parent), m_state(state) {
+    : QDialog(parent), m_state(state)
+{
     setObjectName(QStringLiteral("WaveCompareWindow"));
     setWindowTitle(QStringLiteral("行车电脑数据波形对比窗口"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -108,7 +113,8 @@ WaveCompareWindow::WaveCompareWindow(SharedState &state, QWidget *parent)
     fillRecordingList();
 }
 
-void WaveCompareWindow::buildControls() {
+void WaveCompareWindow::buildControls()
+{
     分组框1 =
         make<QGroupBox>(this, u"分组框1", QRect(14, 6, 296, 72), QStringLiteral("波形图选择"));
     单选框1 = make<QRadioButton>(分组框1, u"单选框1", QRect(16, 16, 106, 24),
@@ -140,17 +146,20 @@ void WaveCompareWindow::buildControls() {
     标签_波形图二 = makeTitleLabel(this, u"标签_波形图二", QRect(384, 275, 240, 24), kChart2Title);
 }
 
-PlotChart *WaveCompareWindow::currentChart() const {
+PlotChart *WaveCompareWindow::currentChart() const
+{
     return 单选框1->isChecked() ? iPlotX1 : iPlotX2;
 }
 
-void WaveCompareWindow::bindComparePlot(PlotChart *chart) {
+void WaveCompareWindow::bindComparePlot(PlotChart *chart)
+{
     for (int k = 0; k < 4; ++k) m_state.comparePlotAxes[k] = chart->valueAxis(k);
     m_state.comparePlotAxes[4] = chart->timeAxis(0);
     for (int k = 0; k < 4; ++k) m_state.comparePlotChannels[k] = chart->channel(k);
 }
 
-void WaveCompareWindow::fillRecordingList() {
+void WaveCompareWindow::fillRecordingList()
+{
     组合框1->clear();
     const QString folder = curveFolderPath(m_state.programFolder);
     QDir dir(folder);
@@ -178,7 +187,8 @@ void WaveCompareWindow::fillRecordingList() {
     m_state.curveFileName.clear();
 }
 
-void WaveCompareWindow::loadRecordingIntoChart() {
+void WaveCompareWindow::loadRecordingIntoChart()
+{
     WaitCursor wait;
     const QString recording = 组合框1->currentText();
     const bool first = 单选框1->isChecked();
@@ -198,13 +208,15 @@ void WaveCompareWindow::loadRecordingIntoChart() {
                              curveFilePath(folder, recording, c), true);
 }
 
-void WaveCompareWindow::showCompareChannel(int channel, bool visible) {
+void WaveCompareWindow::showCompareChannel(int channel, bool visible)
+{
     if (channel < 1 || channel > 4) return;
     PlotChart::showAxis(m_state.comparePlotAxes[kAxisOfChannel[channel] - 1], visible);
     PlotChart::showChannel(m_state.comparePlotChannels[channel - 1], visible);
 }
 
-void WaveCompareWindow::layOutCompareWindow(int width, int height) {
+void WaveCompareWindow::layOutCompareWindow(int width, int height)
+{
     const CompareLayout layout = compareLayout(width, height);
     iPlotX1->setGeometry(layout.chart1);
     iPlotX2->setGeometry(layout.chart2);
@@ -214,12 +226,14 @@ void WaveCompareWindow::layOutCompareWindow(int width, int height) {
     placeTitleLabel(标签_波形图二, layout.chart2Label);
 }
 
-void WaveCompareWindow::resizeEvent(QResizeEvent *event) {
+void WaveCompareWindow::resizeEvent(QResizeEvent *event)
+{
     QDialog::resizeEvent(event);
     layOutCompareWindow(event->size().width(), event->size().height());
 }
 
-void openCompareWindow(SharedState &state, QWidget *parent) {
+void openCompareWindow(SharedState &state, QWidget *parent)
+{
     WaveCompareWindow window(state, parent);
     window.exec();
 }

@@ -2,8 +2,7 @@
 
 RefuelListModel::RefuelListModel(QObject *parent)
     : QAbstractTableModel(parent), m_headings(refuelListHeadings())
-{
-}
+{}
 
 int RefuelListModel::rowCount(const QModelIndex &parent) const
 {

@@ -25,8 +25,8 @@ const QString kQuestionTitle = QStringLiteral("提示信息！ ");  // trailing 
 
 }  // namespace
 
-RefuelLog::RefuelLog(SharedState &state, DialogService &dialogs,
-                     const RefuelLogControls &controls, QObject *parent)
+RefuelLog::RefuelLog(SharedState &state, DialogService &dialogs, const RefuelLogControls &controls,
+                     QObject *parent)
     : QObject(parent), m_state(state), m_dialogs(dialogs), m_c(controls)
 {
     m_model = new RefuelListModel(this);
@@ -62,8 +62,7 @@ void RefuelLog::loadRefuelLog()
     m_state.refuelRecordCount = 0;
 
     Database db;
-    if (!db.openMdb(databasePath(m_state.programFolder),
-                    databasePassword(m_state.programFolder)))
+    if (!db.openMdb(databasePath(m_state.programFolder), databasePassword(m_state.programFolder)))
         return;
 
     std::vector<RefuelRow> rows;
@@ -114,14 +113,13 @@ void RefuelLog::deleteSelectedRecord()
 {
     const int row = selectedRow();
     if (row < 0) return;
-    const MessageAnswer sure = m_dialogs.showMessage(
-        {QStringLiteral("您确定删除本行记录吗？！\r\n\r\n点击“ 否 ”  返回！"), kQuestionTitle,
-         MessageButtons::YesNo, MessageIcon::Exclamation});
+    const MessageAnswer sure =
+        m_dialogs.showMessage({QStringLiteral("您确定删除本行记录吗？！\r\n\r\n点击“ 否 ”  返回！"),
+                               kQuestionTitle, MessageButtons::YesNo, MessageIcon::Exclamation});
     if (sure != MessageAnswer::Yes) return;
 
     Database db;
-    if (db.openMdb(databasePath(m_state.programFolder),
-                   databasePassword(m_state.programFolder))) {
+    if (db.openMdb(databasePath(m_state.programFolder), databasePassword(m_state.programFolder))) {
         const QString id = m_model->cell(row, kRefuelId);
         if (!db.execute(QStringLiteral("delete from 加油记录 where ID = ?"), {id.toLongLong()}))
             m_dialogs.showMessage({QStringLiteral("删除失败！") + id, kQuestionTitle,
@@ -129,8 +127,8 @@ void RefuelLog::deleteSelectedRecord()
         db.close();
     } else {
         const MessageAnswer answer = m_dialogs.showMessage(
-            {QStringLiteral("数据库已损坏！\r\n\r\n按取消键退出本系统"), QStringLiteral("提示信息！"),
-             MessageButtons::OkCancel, MessageIcon::Exclamation});
+            {QStringLiteral("数据库已损坏！\r\n\r\n按取消键退出本系统"),
+             QStringLiteral("提示信息！"), MessageButtons::OkCancel, MessageIcon::Exclamation});
         if (answer == MessageAnswer::Cancel) {
             endProgram();
             return;
@@ -181,17 +179,18 @@ void RefuelLog::exportRefuelLogToText()
 
     const QByteArray bytes = refuelTextFile(m_model->rows());
     QFile file(*path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                   && file.write(bytes) == bytes.size() && file.flush();
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   file.write(bytes) == bytes.size() && file.flush();
     file.close();
     written = written && file.error() == QFileDevice::NoError;
     if (!written) {
-        m_dialogs.showMessage({QStringLiteral("导出文本失败！\r\n\r\n") + QDir::toNativeSeparators(*path),
-                               QStringLiteral("错误"), MessageButtons::Ok, MessageIcon::Critical});
+        m_dialogs.showMessage(
+            {QStringLiteral("导出文本失败！\r\n\r\n") + QDir::toNativeSeparators(*path),
+             QStringLiteral("错误"), MessageButtons::Ok, MessageIcon::Critical});
         return;
     }
-    m_dialogs.showMessage({QStringLiteral("导出文本成功！"), QStringLiteral("OK"), MessageButtons::Ok,
-                           MessageIcon::Information});
+    m_dialogs.showMessage({QStringLiteral("导出文本成功！"), QStringLiteral("OK"),
+                           MessageButtons::Ok, MessageIcon::Information});
 }
 
 void RefuelLog::exportRefuelLogToExcel()
@@ -210,8 +209,8 @@ void RefuelLog::exportRefuelLogToExcel()
     request.rowCount = m_state.refuelRecordCount;
     // Kept in the program folder beside the user's other data, named by the
     // moment of the export.
-    const QString path = QDir(m_state.programFolder)
-                             .filePath(QStringLiteral("加油记录表") + nowText()
-                                       + QStringLiteral(".xlsx"));
+    const QString path =
+        QDir(m_state.programFolder)
+            .filePath(QStringLiteral("加油记录表") + nowText() + QStringLiteral(".xlsx"));
     exportToSpreadsheet(request, path, m_dialogs, m_openDocument);
 }

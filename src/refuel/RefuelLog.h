@@ -16,16 +16,16 @@ struct SharedState;
 
 /// The main window's controls that the refuelling log drives.
 struct RefuelLogControls {
-    QTreeView *list = nullptr;            ///< 超级列表框1
-    QPushButton *addButton = nullptr;     ///< 按钮_增加加油记录
-    QPushButton *changeButton = nullptr;  ///< 按钮_修改加油记录
-    QPushButton *deleteButton = nullptr;  ///< 按钮_删除加油记录
-    QLabel *totalDistance = nullptr;      ///< 标签_总里程
-    QLabel *totalFuel = nullptr;          ///< 标签_总耗油量
-    QLabel *totalCost = nullptr;          ///< 标签_总油费
-    QLabel *averageCostPerKm = nullptr;   ///< 标签_平均油费
-    QLabel *averageConsumption = nullptr; ///< 标签_平均油耗
-    QLabel *averagePrice = nullptr;       ///< 标签_平均油价
+    QTreeView *list = nullptr;             ///< 超级列表框1
+    QPushButton *addButton = nullptr;      ///< 按钮_增加加油记录
+    QPushButton *changeButton = nullptr;   ///< 按钮_修改加油记录
+    QPushButton *deleteButton = nullptr;   ///< 按钮_删除加油记录
+    QLabel *totalDistance = nullptr;       ///< 标签_总里程
+    QLabel *totalFuel = nullptr;           ///< 标签_总耗油量
+    QLabel *totalCost = nullptr;           ///< 标签_总油费
+    QLabel *averageCostPerKm = nullptr;    ///< 标签_平均油费
+    QLabel *averageConsumption = nullptr;  ///< 标签_平均油耗
+    QLabel *averagePrice = nullptr;        ///< 标签_平均油价
 };
 
 /// The refuelling log: loads the table 加油记录 into the list with its six

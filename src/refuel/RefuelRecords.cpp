@@ -25,9 +25,9 @@ qint64 daysAfterNewest(const QString &newestDate, const QDate &date)
 
 QStringList refuelListHeadings()
 {
-    return {QStringLiteral("ID"),     QStringLiteral("日期"),   QStringLiteral("里程表"),
-            QStringLiteral("行驶里程"), QStringLiteral("加油量"), QStringLiteral("单价"),
-            QStringLiteral("总金额"),  QStringLiteral("燃油类型"), QStringLiteral("备注")};
+    return {QStringLiteral("ID"),       QStringLiteral("日期"),     QStringLiteral("里程表"),
+            QStringLiteral("行驶里程"), QStringLiteral("加油量"),   QStringLiteral("单价"),
+            QStringLiteral("总金额"),   QStringLiteral("燃油类型"), QStringLiteral("备注")};
 }
 
 QString refuelDateText(const QDate &date)
@@ -44,10 +44,13 @@ QString refuelFieldText(const QVariant &value)
 {
     if (!value.isValid() || value.isNull()) return {};
     switch (value.typeId()) {
-        case QMetaType::QDate: return refuelDateText(value.toDate());
+        case QMetaType::QDate:
+            return refuelDateText(value.toDate());
         case QMetaType::Double:
-        case QMetaType::Float: return numberText(value.toDouble());
-        default: return value.toString();
+        case QMetaType::Float:
+            return numberText(value.toDouble());
+        default:
+            return value.toString();
     }
 }
 
@@ -58,8 +61,8 @@ void deriveRefuelDistances(std::vector<RefuelRow> &rows)
             rows[r][kRefuelDistance] = QStringLiteral("0");
             continue;
         }
-        const double driven = numberFromText(rows[r][kRefuelOdometer])
-                              - numberFromText(rows[r - 1][kRefuelOdometer]);
+        const double driven =
+            numberFromText(rows[r][kRefuelOdometer]) - numberFromText(rows[r - 1][kRefuelOdometer]);
         rows[r][kRefuelDistance] = numberText(driven);
     }
 }
@@ -109,8 +112,7 @@ RefuelStatistics computeRefuelStatistics(const std::vector<RefuelRow> &rows)
 }
 
 std::optional<QString> refuelEntryProblem(RefuelEntryMode mode, const RefuelEntry &entry,
-                                          const QString &newestDate,
-                                          const QString &newestOdometer)
+                                          const QString &newestDate, const QString &newestOdometer)
 {
     const qint64 days = daysAfterNewest(newestDate, entry.date);
     const double d = numberFromText(entry.odometer) - numberFromText(newestOdometer);
@@ -154,8 +156,9 @@ QString refuelAmountText(const QString &quantity, const QString &price)
 
 QString refuelTextHeading()
 {
-    return QStringLiteral("    日期       里程表    行驶里程    加油量    单价    总金额    燃油类型"
-                          "      备注\r\n");
+    return QStringLiteral(
+        "    日期       里程表    行驶里程    加油量    单价    总金额    燃油类型"
+        "      备注\r\n");
 }
 
 QString refuelTextLine(const RefuelRow &row)

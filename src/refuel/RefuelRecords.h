@@ -83,8 +83,7 @@ struct RefuelEntry {
 /// newest record's; changing only refuses a date and odometer that move in
 /// opposite directions.
 std::optional<QString> refuelEntryProblem(RefuelEntryMode mode, const RefuelEntry &entry,
-                                          const QString &newestDate,
-                                          const QString &newestOdometer);
+                                          const QString &newestDate, const QString &newestOdometer);
 
 /// The number in a numeric field: an empty text is 0, a text that is not a
 /// number is nothing (the record cannot be stored).

@@ -64,8 +64,8 @@ void RefuelWindow::buildControls()
     组合框1 = make<QComboBox>(this, u"组合框1", QRect(258, 16, 108, 24));
     组合框1->setEditable(true);
     组合框1->addItems({QStringLiteral("90#无铅汽油"), QStringLiteral("93#无铅汽油"),
-                     QStringLiteral("95#无铅汽油"), QStringLiteral("97#无铅汽油"),
-                     QStringLiteral("98#无铅汽油")});
+                       QStringLiteral("95#无铅汽油"), QStringLiteral("97#无铅汽油"),
+                       QStringLiteral("98#无铅汽油")});
     组合框1->setCurrentText(QStringLiteral("93#无铅汽油"));
 
     label(this, QStringLiteral("里 程 表："), QRect(16, 54, 66, 20));
@@ -91,14 +91,13 @@ void RefuelWindow::buildControls()
 
     按钮_确认或修改 = make<QPushButton>(this, u"按钮_确认或修改", QRect(84, 268, 88, 32));
     按钮_确认或修改->setText(m_mode == RefuelEntryMode::Add ? QStringLiteral("确认")
-                                                         : QStringLiteral("修改"));
+                                                            : QStringLiteral("修改"));
     按钮_确认或修改->setDefault(true);
     按钮_取消 = make<QPushButton>(this, u"按钮_取消", QRect(204, 268, 88, 32));
     按钮_取消->setText(QStringLiteral("取消"));
-    QWidget *const order[] = {日期框1, 编辑框_里程表, 编辑框_总金额, 编辑框_单价, 编辑框_加油量,
-                              组合框1, 编辑框_备注, 按钮_确认或修改, 按钮_取消};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    QWidget *const order[] = {日期框1, 编辑框_里程表, 编辑框_总金额,   编辑框_单价, 编辑框_加油量,
+                              组合框1, 编辑框_备注,   按钮_确认或修改, 按钮_取消};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void RefuelWindow::fill(int row)
@@ -155,7 +154,7 @@ std::optional<QVariantList> RefuelWindow::recordValues() const
     const auto amount = refuelFieldNumber(编辑框_总金额->text());
     const auto quantity = refuelFieldNumber(编辑框_加油量->text());
     if (!odometer || !price || !amount || !quantity) return std::nullopt;
-    return QVariantList{日期框1->date(), *odometer, 组合框1->currentText(), *price,
+    return QVariantList{日期框1->date(), *odometer, 组合框1->currentText(),    *price,
                         *amount,         *quantity, 编辑框_备注->toPlainText()};
 }
 
@@ -165,8 +164,8 @@ void RefuelWindow::confirmClicked()
     Database db;
     if (!db.openMdb(databasePath(folder), databasePassword(folder))) {
         const MessageAnswer answer = m_log.dialogs().showMessage(
-            {QStringLiteral("OBD数据库已损坏！\r\n\r\n按取消键退出本系统"), QStringLiteral("提示信息！"),
-             MessageButtons::OkCancel, MessageIcon::Exclamation});
+            {QStringLiteral("OBD数据库已损坏！\r\n\r\n按取消键退出本系统"),
+             QStringLiteral("提示信息！"), MessageButtons::OkCancel, MessageIcon::Exclamation});
         if (answer == MessageAnswer::Cancel) {
             m_log.endProgram();
             return;
@@ -206,25 +205,27 @@ void RefuelWindow::addRecord(Database &db)
     编辑框_加油量->clear();
     编辑框_里程表->clear();
     编辑框_总金额->clear();
-    const MessageAnswer more = m_log.dialogs().showMessage(
-        {QStringLiteral("添加成功！\r\n\r\n是否继续添加？"), kTitle, MessageButtons::YesNo,
-         MessageIcon::Information});
+    const MessageAnswer more =
+        m_log.dialogs().showMessage({QStringLiteral("添加成功！\r\n\r\n是否继续添加？"), kTitle,
+                                     MessageButtons::YesNo, MessageIcon::Information});
     if (more != MessageAnswer::Yes) accept();
 }
 
 void RefuelWindow::changeRecord(Database &db)
 {
-    const MessageAnswer sure = m_log.dialogs().showMessage(
-        {QStringLiteral("您确定修改本数据吗？"), kTitle, MessageButtons::YesNo, MessageIcon::Question});
+    const MessageAnswer sure =
+        m_log.dialogs().showMessage({QStringLiteral("您确定修改本数据吗？"), kTitle,
+                                     MessageButtons::YesNo, MessageIcon::Question});
     if (sure == MessageAnswer::Yes) {
         std::optional<QVariantList> values = recordValues();
         bool changed = false;
         if (values) {
             values->append(编辑框_ID->text().toLongLong());
-            changed = db.execute(QStringLiteral("update 加油记录 set 日期 = ?, 里程表 = ?, 燃油类型 = ?, "
-                                                "单价 = ?, 总金额 = ?, 加油量 = ?, 备注 = ? "
-                                                "where ID = ?"),
-                                 *values);
+            changed =
+                db.execute(QStringLiteral("update 加油记录 set 日期 = ?, 里程表 = ?, 燃油类型 = ?, "
+                                          "单价 = ?, 总金额 = ?, 加油量 = ?, 备注 = ? "
+                                          "where ID = ?"),
+                           *values);
         }
         db.close();
         if (changed) {
@@ -240,9 +241,9 @@ void RefuelWindow::changeRecord(Database &db)
 void RefuelWindow::cancelClicked()
 {
     if (!编辑框_加油量->text().isEmpty()) {
-        const MessageAnswer answer = m_log.dialogs().showMessage(
-            {QStringLiteral("您确定放弃本次记录吗？"), QString(), MessageButtons::OkCancel,
-             MessageIcon::Question});
+        const MessageAnswer answer =
+            m_log.dialogs().showMessage({QStringLiteral("您确定放弃本次记录吗？"), QString(),
+                                         MessageButtons::OkCancel, MessageIcon::Question});
         if (answer != MessageAnswer::Ok) return;
     }
     reject();

@@ -42,8 +42,8 @@ void appendCsvCell(std::string &out, std::string_view cell)
 void appendHeader(std::string &out, ConvertMode mode)
 {
     static const char *const kLive[] = {
-        "序号",           "故障码",       "电瓶电压(V)",      "水温(度)",   "转速(转/分)",
-        "点火提前角(度)", "喷油脉宽(ms)", "瞬时油耗",         "瞬时油耗单位", "车速(公里/小时)",
+        "序号",           "故障码",       "电瓶电压(V)",       "水温(度)",     "转速(转/分)",
+        "点火提前角(度)", "喷油脉宽(ms)", "瞬时油耗",          "瞬时油耗单位", "车速(公里/小时)",
         "里程(公里)",     "总耗油量(升)", "平均油耗(L/100km)", "时钟"};
     if (mode == ConvertMode::Live) {
         for (std::size_t i = 0; i < std::size(kLive); ++i) {
@@ -146,10 +146,14 @@ ReadEnd readDataLines(QFile &in, long long &rows,
     for (;;) {
         const DataLineReader::Line line = lines.next();
         switch (line.status) {
-            case DataLineReader::Status::End: return ReadEnd::AtEnd;
-            case DataLineReader::Status::ReadFailed: return ReadEnd::ReadFailed;
-            case DataLineReader::Status::NotAFrame: return ReadEnd::InvalidLine;
-            case DataLineReader::Status::Frame: break;
+            case DataLineReader::Status::End:
+                return ReadEnd::AtEnd;
+            case DataLineReader::Status::ReadFailed:
+                return ReadEnd::ReadFailed;
+            case DataLineReader::Status::NotAFrame:
+                return ReadEnd::InvalidLine;
+            case DataLineReader::Status::Frame:
+                break;
         }
         ++rows;
         if (!row(line.text, rows)) return ReadEnd::Stopped;
@@ -173,7 +177,8 @@ std::optional<ConvertResult> openInput(QFile &in)
 {
     if (!in.exists()) return failure(0, QStringLiteral("%1: no such file").arg(in.fileName()));
     if (!in.open(QIODevice::ReadOnly))
-        return failure(0, QStringLiteral("%1: cannot be read: %2").arg(in.fileName(), in.errorString()));
+        return failure(
+            0, QStringLiteral("%1: cannot be read: %2").arg(in.fileName(), in.errorString()));
     return std::nullopt;
 }
 
@@ -217,7 +222,8 @@ ConvertResult convertDataFile(const QString &inputPath, const QString &outputPat
                                     out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     const QString outName = toStdout ? QStringLiteral("standard output") : outputPath;
     if (!opened)
-        return failure(0, QStringLiteral("%1: cannot be written: %2").arg(outName, out.errorString()));
+        return failure(0,
+                       QStringLiteral("%1: cannot be written: %2").arg(outName, out.errorString()));
 
     std::string buffer;
     buffer.reserve(kFlushBytes + kRowRoom);
@@ -237,7 +243,8 @@ ConvertResult convertDataFile(const QString &inputPath, const QString &outputPat
         if (options.mode == ConvertMode::Live)
             appendLiveRow(buffer, text, number);
         else  // parseStatisticsLine only refuses lines without "FFFE", tested already
-            appendStatisticsRow(buffer, *parseStatisticsLine(text, static_cast<std::uint32_t>(number)));
+            appendStatisticsRow(buffer,
+                                *parseStatisticsLine(text, static_cast<std::uint32_t>(number)));
         if (buffer.size() >= kFlushBytes && !flush()) writeFailed = true;
         return !writeFailed;
     });
@@ -247,7 +254,8 @@ ConvertResult convertDataFile(const QString &inputPath, const QString &outputPat
         written = out.error() == QFileDevice::NoError;
     }
     if (!written)
-        return failure(rows, QStringLiteral("%1: write failed: %2").arg(outName, out.errorString()));
+        return failure(rows,
+                       QStringLiteral("%1: write failed: %2").arg(outName, out.errorString()));
     if (end != ReadEnd::AtEnd) return failure(rows, readEndError(end, in, rows));
     return {true, rows, QString()};
 }

@@ -90,7 +90,8 @@ void StatisticsExport::threadFinished()
     m_progress.stop();
     m_thread->deleteLater();
     m_thread = nullptr;
-    if (m_statusBar.part(kStatusPart) == m_statusShown) m_statusBar.setPart(kStatusPart, m_statusBefore);
+    if (m_statusBar.part(kStatusPart) == m_statusShown)
+        m_statusBar.setPart(kStatusPart, m_statusBefore);
     const SpreadsheetWriteResult result = m_result;
     reportSpreadsheetExport(result, m_path, m_dialogs, m_openDocument);
     emit finished(m_path, result);

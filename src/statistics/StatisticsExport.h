@@ -59,8 +59,8 @@ private:
     QTimer m_progress;
     QString m_path;
     qsizetype m_rowCount = 0;
-    QString m_statusBefore;   // part 3 of the status bar before the export
-    QString m_statusShown;    // what the export last put there
+    QString m_statusBefore;           // part 3 of the status bar before the export
+    QString m_statusShown;            // what the export last put there
     SpreadsheetWriteResult m_result;  // written by the thread, read after it ends
     std::atomic<qsizetype> m_rowsWritten{0};
     std::atomic<bool> m_abandon{false};

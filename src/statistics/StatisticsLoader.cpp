@@ -23,15 +23,18 @@ StatisticsLoader::StatisticsLoader(SharedState &state, MainWindowControls &contr
     controls.超级列表框_列表统计->setModel(m_model);
 }
 
-bool StatisticsLoader::isRunning() const { return m_reading->isRunning(); }
+bool StatisticsLoader::isRunning() const
+{
+    return m_reading->isRunning();
+}
 
 void StatisticsLoader::loadStatisticsFile()
 {
     // The data file handle is shared with the history replay: one reader at a time.
     if (isRunning() || (m_state.historyFileHandle && m_state.historyFileHandle->isOpen())) return;
 
-    const auto length = openDataFileForReading(m_state, m_dialogs, m_dataFileDialog,
-                                               QStringLiteral("载入数据"));
+    const auto length =
+        openDataFileForReading(m_state, m_dialogs, m_dataFileDialog, QStringLiteral("载入数据"));
     if (!length) return;
 
     m_model->clear();
@@ -58,8 +61,8 @@ void StatisticsLoader::loadStatisticsFile()
 
 void StatisticsLoader::addStatisticsRow()
 {
-    const auto row = parseStatisticsLine(
-        m_state.statisticsLineText, static_cast<std::uint32_t>(m_state.statisticsRowNumber));
+    const auto row = parseStatisticsLine(m_state.statisticsLineText,
+                                         static_cast<std::uint32_t>(m_state.statisticsRowNumber));
     if (row) m_pending.append(*row);
     m_state.statisticsLineText.clear();
 }

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr std::string_view kInfinity = "\xE2\x88\x9E";     // ∞
-constexpr std::string_view kClockColon = "\xEF\xBC\x9A";   // full-width colon
-constexpr unsigned kAboveRangeRaw = 65000;                 // 650 at 0.01
+constexpr std::string_view kInfinity = "\xE2\x88\x9E";    // ∞
+constexpr std::string_view kClockColon = "\xEF\xBC\x9A";  // full-width colon
+constexpr unsigned kAboveRangeRaw = 65000;                // 650 at 0.01
 
 // The field at 1-based character positions [first, first + count) read as
 // hexadecimal; 0 when it is cut short or not hexadecimal.
@@ -104,29 +104,41 @@ std::optional<StatisticsRow> parseStatisticsLine(std::string_view line, std::uin
 void appendStatisticsCell(std::string &out, const StatisticsRow &r, int column)
 {
     switch (column) {
-        case 0: return appendUnsigned(out, r.number);
+        case 0:
+            return appendUnsigned(out, r.number);
         case 1:
             // A short line leaves the missing characters as NUL: show what is there.
             for (char c : r.faultCode)
                 if (c != '\0') out.push_back(c);
             return;
-        case 2: return appendScaled(out, r.batteryVoltage, 3);
-        case 3: return appendScaled(out, r.coolantTemperature, 1);
-        case 4: return appendUnsigned(out, r.engineSpeed);
-        case 5: return appendHundredthsOrInfinity(out, r.ignitionAdvance);
-        case 6: return appendScaled(out, r.injectionPulseWidth, 2);
-        case 7: return appendHundredthsOrInfinity(out, r.instantConsumption);
-        case 8: return appendUnsigned(out, r.vehicleSpeed);
-        case 9: return appendScaled(out, r.distance, 1);
-        case 10: return appendScaled(out, r.fuelUsed, 2);
-        case 11: return appendScaled(out, r.averageConsumption, 2);
+        case 2:
+            return appendScaled(out, r.batteryVoltage, 3);
+        case 3:
+            return appendScaled(out, r.coolantTemperature, 1);
+        case 4:
+            return appendUnsigned(out, r.engineSpeed);
+        case 5:
+            return appendHundredthsOrInfinity(out, r.ignitionAdvance);
+        case 6:
+            return appendScaled(out, r.injectionPulseWidth, 2);
+        case 7:
+            return appendHundredthsOrInfinity(out, r.instantConsumption);
+        case 8:
+            return appendUnsigned(out, r.vehicleSpeed);
+        case 9:
+            return appendScaled(out, r.distance, 1);
+        case 10:
+            return appendScaled(out, r.fuelUsed, 2);
+        case 11:
+            return appendScaled(out, r.averageConsumption, 2);
         case 12:
             appendUnsigned(out, r.clockHour);
             out.append(kClockColon);
             if (r.clockMinute < 10) out.push_back('0');
             appendUnsigned(out, r.clockMinute);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -140,18 +152,30 @@ bool statisticsCellNumber(const StatisticsRow &r, int column, double &number)
     };
     auto hundredths = [&](unsigned raw) { return raw <= kAboveRangeRaw && scaled(raw, 100); };
     switch (column) {
-        case 0: return scaled(r.number, 1);
-        case 2: return scaled(r.batteryVoltage, 1000);
-        case 3: return scaled(r.coolantTemperature, 10);
-        case 4: return scaled(r.engineSpeed, 1);
-        case 5: return hundredths(r.ignitionAdvance);
-        case 6: return scaled(r.injectionPulseWidth, 100);
-        case 7: return hundredths(r.instantConsumption);
-        case 8: return scaled(r.vehicleSpeed, 1);
-        case 9: return scaled(r.distance, 10);
-        case 10: return scaled(r.fuelUsed, 100);
-        case 11: return scaled(r.averageConsumption, 100);
-        default: return false;
+        case 0:
+            return scaled(r.number, 1);
+        case 2:
+            return scaled(r.batteryVoltage, 1000);
+        case 3:
+            return scaled(r.coolantTemperature, 10);
+        case 4:
+            return scaled(r.engineSpeed, 1);
+        case 5:
+            return hundredths(r.ignitionAdvance);
+        case 6:
+            return scaled(r.injectionPulseWidth, 100);
+        case 7:
+            return hundredths(r.instantConsumption);
+        case 8:
+            return scaled(r.vehicleSpeed, 1);
+        case 9:
+            return scaled(r.distance, 10);
+        case 10:
+            return scaled(r.fuelUsed, 100);
+        case 11:
+            return scaled(r.averageConsumption, 100);
+        default:
+            return false;
     }
 }
 

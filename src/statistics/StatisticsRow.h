@@ -11,18 +11,18 @@
 /// One frame of a data file as a row of the statistics list: the raw field
 /// values, rendered into text only when a cell is shown or exported.
 struct StatisticsRow {
-    std::uint32_t number = 0;              ///< row number, from 1
-    std::array<char, 4> faultCode{};       ///< the four characters as in the line
-    std::uint16_t batteryVoltage = 0;      ///< raw, x 0.001 V
-    std::uint16_t coolantTemperature = 0;  ///< raw, x 0.1 degrees
-    std::uint16_t engineSpeed = 0;         ///< r/min
-    std::uint16_t ignitionAdvance = 0;     ///< raw, x 0.01 degrees, never signed here
-    std::uint16_t injectionPulseWidth = 0; ///< raw, x 0.01 ms
-    std::uint16_t instantConsumption = 0;  ///< raw, x 0.01, never the one-byte form
-    std::uint8_t vehicleSpeed = 0;         ///< km/h
-    std::uint16_t distance = 0;            ///< raw, x 0.1 km
-    std::uint16_t fuelUsed = 0;            ///< raw, x 0.01 L
-    std::uint16_t averageConsumption = 0;  ///< raw, x 0.01 L/100km
+    std::uint32_t number = 0;               ///< row number, from 1
+    std::array<char, 4> faultCode{};        ///< the four characters as in the line
+    std::uint16_t batteryVoltage = 0;       ///< raw, x 0.001 V
+    std::uint16_t coolantTemperature = 0;   ///< raw, x 0.1 degrees
+    std::uint16_t engineSpeed = 0;          ///< r/min
+    std::uint16_t ignitionAdvance = 0;      ///< raw, x 0.01 degrees, never signed here
+    std::uint16_t injectionPulseWidth = 0;  ///< raw, x 0.01 ms
+    std::uint16_t instantConsumption = 0;   ///< raw, x 0.01, never the one-byte form
+    std::uint8_t vehicleSpeed = 0;          ///< km/h
+    std::uint16_t distance = 0;             ///< raw, x 0.1 km
+    std::uint16_t fuelUsed = 0;             ///< raw, x 0.01 L
+    std::uint16_t averageConsumption = 0;   ///< raw, x 0.01 L/100km
     std::uint8_t clockHour = 0;
     std::uint8_t clockMinute = 0;
 

@@ -9,10 +9,10 @@
 
 #include <QDir>
 
-#include <algorithm>
-#include <limits>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -56,13 +56,15 @@ void LiveDisplay::faultCodeChanged(const QString &code)
 
 void LiveDisplay::appendCurvePoint(int channel, double value)
 {
-    if (QCPGraph *graph = m_state.mainPlotChannels[channel - 1]) PlotChart::appendValue(graph, value);
+    if (QCPGraph *graph = m_state.mainPlotChannels[channel - 1])
+        PlotChart::appendValue(graph, value);
 }
 
 void LiveDisplay::reserveForLines(qsizetype lines)
 {
     m_receiveText.reserveLines(lines, kReceiveLineLength);
-    const int points = static_cast<int>(std::clamp<qsizetype>(lines, 0, std::numeric_limits<int>::max() / 2));
+    const int points =
+        static_cast<int>(std::clamp<qsizetype>(lines, 0, std::numeric_limits<int>::max() / 2));
     for (QCPGraph *graph : m_state.mainPlotChannels) PlotChart::reservePoints(graph, points);
 }
 
@@ -109,10 +111,10 @@ void LiveDisplay::annotationTick()
 
     m_state.plotAnnotation = m_c.iPlotX1->addAnnotation();
     const double x = PlotChart::pointTime(speed, PlotChart::pointCount(speed) - 1);
-    PlotChart::setAnnotation(m_state.plotAnnotation, PlotChart::channelName(speed),
-                               clock + QStringLiteral("\r\n") + m_fields.text(Field::Distance) +
-                                   QStringLiteral("km"),
-                               x, kAnnotationY, kAnnotationColour, true);
+    PlotChart::setAnnotation(
+        m_state.plotAnnotation, PlotChart::channelName(speed),
+        clock + QStringLiteral("\r\n") + m_fields.text(Field::Distance) + QStringLiteral("km"), x,
+        kAnnotationY, kAnnotationColour, true);
 }
 
 void LiveDisplay::scheduleFlush()
@@ -125,9 +127,9 @@ void LiveDisplay::flush()
     m_displayTick.stop();
     if (m_shownRevision != m_fields.revision) {
         QLineEdit *const boxes[kFieldCount] = {
-            m_c.编辑框_故障码,   m_c.编辑框_电瓶电压, m_c.编辑框_水温,     m_c.编辑框_转速,
+            m_c.编辑框_故障码,     m_c.编辑框_电瓶电压, m_c.编辑框_水温,     m_c.编辑框_转速,
             m_c.编辑框_点火提前角, m_c.编辑框_喷油脉宽, m_c.编辑框_瞬时油耗, m_c.编辑框_车速,
-            m_c.编辑框_里程,     m_c.编辑框_总耗油量, m_c.编辑框_平均油耗, m_c.编辑框_时钟,
+            m_c.编辑框_里程,       m_c.编辑框_总耗油量, m_c.编辑框_平均油耗, m_c.编辑框_时钟,
         };
         for (int i = 0; i < kFieldCount; ++i)
             if (boxes[i]->text() != m_fields.texts[i]) boxes[i]->setText(m_fields.texts[i]);

@@ -1,33 +1,33 @@
 #include "ui/MainWindow.h"
 
 #include "acquisition/SerialReception.h"
-#include "faults/FaultLookup.h"
-#include "recording/HistoryReplay.h"
-#include "refuel/RefuelLog.h"
-#include "statistics/StatisticsExport.h"
-#include "statistics/StatisticsLoader.h"
-#include "recording/RecordingSave.h"
-#include "recording/WaveCompareWindow.h"
 #include "app/SharedState.h"
 #include "components/DialogService.h"
 #include "components/SoundPlayer.h"
+#include "faults/FaultLookup.h"
+#include "recording/HistoryReplay.h"
+#include "recording/RecordingSave.h"
+#include "recording/WaveCompareWindow.h"
+#include "refuel/RefuelLog.h"
+#include "statistics/StatisticsExport.h"
+#include "statistics/StatisticsLoader.h"
 #include "ui/LiveDisplay.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/StatusBar.h"
 
 #include <QCheckBox>
-#include <QMenu>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTableView>
-#include <QTreeView>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSerialPort>
+#include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
+#include <QTreeView>
 
 MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_dialogs(dialogs)
@@ -53,23 +53,26 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
     m_serialPort = new QSerialPort(this);
     m_serialPort->setObjectName(QStringLiteral("串口_接收"));
     m_sound = new SoundPlayer(this);
-    m_faults = new FaultLookup(state, dialogs, *m_sound, m_c.编辑框_查询故障代码, m_c.组合框_故障码,
-                               m_c.表格_故障码, [this] { endProgram(); }, this);
-    m_replay = new HistoryReplay(state, m_c, *m_statusBar, *m_live, dialogs, m_dataFileDialog, this);
-    m_refuel = new RefuelLog(state, dialogs,
-                             RefuelLogControls{m_c.超级列表框1, m_c.按钮_增加加油记录, m_c.按钮_修改加油记录,
-                                               m_c.按钮_删除加油记录, m_c.标签_总里程, m_c.标签_总耗油量,
-                                               m_c.标签_总油费, m_c.标签_平均油费, m_c.标签_平均油耗,
-                                               m_c.标签_平均油价},
-                             this);
+    m_faults = new FaultLookup(
+        state, dialogs, *m_sound, m_c.编辑框_查询故障代码, m_c.组合框_故障码, m_c.表格_故障码,
+        [this] { endProgram(); }, this);
+    m_replay =
+        new HistoryReplay(state, m_c, *m_statusBar, *m_live, dialogs, m_dataFileDialog, this);
+    m_refuel = new RefuelLog(
+        state, dialogs,
+        RefuelLogControls{m_c.超级列表框1, m_c.按钮_增加加油记录, m_c.按钮_修改加油记录,
+                          m_c.按钮_删除加油记录, m_c.标签_总里程, m_c.标签_总耗油量,
+                          m_c.标签_总油费, m_c.标签_平均油费, m_c.标签_平均油耗, m_c.标签_平均油价},
+        this);
     m_refuel->connectControls();
     setRefuelLogLoader([this] { m_refuel->loadRefuelLog(); });
     m_statistics = new StatisticsLoader(state, m_c, *m_statusBar, dialogs, m_dataFileDialog, this);
     m_statisticsExport =
         new StatisticsExport(state, m_statistics->model(), *m_statusBar, dialogs, this);
-    m_save = std::make_unique<RecordingSave>(state, *m_live, dialogs, *m_serialPort, *m_c.按钮_保存数据,
-                                             m_dataFileDialog);
-    m_reception = new SerialReception(state, m_c, *m_statusBar, *m_live, dialogs, *m_serialPort, this);
+    m_save = std::make_unique<RecordingSave>(state, *m_live, dialogs, *m_serialPort,
+                                             *m_c.按钮_保存数据, m_dataFileDialog);
+    m_reception =
+        new SerialReception(state, m_c, *m_statusBar, *m_live, dialogs, *m_serialPort, this);
 
     m_hintTimer.setSingleShot(true);
     m_hintTimer.setInterval(5000);
@@ -91,8 +94,10 @@ MainWindow::~MainWindow()
 
 void MainWindow::connectControls()
 {
-    const std::pair<QCheckBox *, int> channelBoxes[] = {
-        {m_c.选择框_车速, 1}, {m_c.选择框_转速, 2}, {m_c.选择框_喷油脉宽, 3}, {m_c.选择框_瞬时油耗, 4}};
+    const std::pair<QCheckBox *, int> channelBoxes[] = {{m_c.选择框_车速, 1},
+                                                        {m_c.选择框_转速, 2},
+                                                        {m_c.选择框_喷油脉宽, 3},
+                                                        {m_c.选择框_瞬时油耗, 4}};
     for (auto [box, channel] : channelBoxes)
         connect(box, &QCheckBox::clicked, this,
                 [this, channel = channel](bool checked) { m_live->showChannel(channel, checked); });
@@ -105,7 +110,8 @@ void MainWindow::connectControls()
     connect(m_c.按钮_读取数据, &QPushButton::clicked, m_replay, &HistoryReplay::replayHistoryFile);
     connect(m_c.按钮_故障码查询, &QPushButton::clicked, m_faults, &FaultLookup::lookUpFaultCode);
     connect(m_live, &LiveDisplay::faultCodeFieldChanged, m_faults, &FaultLookup::faultCodeArrived);
-    connect(m_c.按钮_波形对比, &QPushButton::clicked, this, [this] { openCompareWindow(m_state, this); });
+    connect(m_c.按钮_波形对比, &QPushButton::clicked, this,
+            [this] { openCompareWindow(m_state, this); });
     connect(m_c.按钮_停止读取, &QPushButton::clicked, m_replay, &HistoryReplay::stopReplay);
     connect(m_c.超级按钮_仪表切换, &QToolButton::clicked, this, &MainWindow::showStandardView);
     connect(m_c.超级按钮_仪表退出, &QToolButton::clicked, this, &MainWindow::endProgram);
@@ -121,9 +127,9 @@ void MainWindow::connectControls()
 
 bool MainWindow::confirmClose()
 {
-    const MessageAnswer answer = m_dialogs.showMessage(
-        {QStringLiteral("您确定离开吗？"), QStringLiteral("提示"), MessageButtons::YesNo,
-         MessageIcon::Question});
+    const MessageAnswer answer =
+        m_dialogs.showMessage({QStringLiteral("您确定离开吗？"), QStringLiteral("提示"),
+                               MessageButtons::YesNo, MessageIcon::Question});
     return answer == MessageAnswer::Yes;
 }
 

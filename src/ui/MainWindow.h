@@ -97,9 +97,13 @@ private:
     std::unique_ptr<RecordingSave> m_save;
     /// The data-file dialog (save, replay and statistics list share it and
     /// keep what it last held).
-    FileDialogRequest m_dataFileDialog{FileDialogMode::Open, QStringLiteral("请选择数据文件："),
-                                       QStringLiteral("数据文件(*.txt)|*.txt|数据文件(*.dat)|*.dat"),
-                                       QString(), QString(), QStringLiteral("txt")};  // media.wav: settings and the fault-code alert
+    FileDialogRequest m_dataFileDialog{
+        FileDialogMode::Open,
+        QStringLiteral("请选择数据文件："),
+        QStringLiteral("数据文件(*.txt)|*.txt|数据文件(*.dat)|*.dat"),
+        QString(),
+        QString(),
+        QStringLiteral("txt")};  // media.wav: settings and the fault-code alert
     QTimer m_hintTimer;
     std::function<void()> m_loadRefuelLog;
 };

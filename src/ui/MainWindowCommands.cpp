@@ -4,12 +4,12 @@
 #include "help/AboutWindow.h"
 #include "help/Help.h"
 #include "recording/HistoryReplay.h"
+#include "recording/RecordingSave.h"
+#include "recording/WaveCompareWindow.h"
 #include "refuel/RefuelLog.h"
+#include "settings/SettingsWindow.h"
 #include "statistics/StatisticsExport.h"
 #include "statistics/StatisticsLoader.h"
-#include "recording/WaveCompareWindow.h"
-#include "recording/RecordingSave.h"
-#include "settings/SettingsWindow.h"
 #include "ui/MainWindow.h"
 
 #include <QAction>
@@ -29,8 +29,10 @@ void MainWindow::connectMenus()
         m_replay->replayHistoryFile();
     });
     connect(m_menus.导出文本格式, &QAction::triggered, m_refuel, &RefuelLog::exportRefuelLogToText);
-    connect(m_menus.导出Excel格式, &QAction::triggered, m_refuel, &RefuelLog::exportRefuelLogToExcel);
-    connect(m_menus.载入数据, &QAction::triggered, m_statistics, &StatisticsLoader::loadStatisticsFile);
+    connect(m_menus.导出Excel格式, &QAction::triggered, m_refuel,
+            &RefuelLog::exportRefuelLogToExcel);
+    connect(m_menus.载入数据, &QAction::triggered, m_statistics,
+            &StatisticsLoader::loadStatisticsFile);
     connect(m_menus.导出数据Excel格式, &QAction::triggered, m_statisticsExport,
             &StatisticsExport::exportStatisticsListToExcel);
     connect(m_menus.保存, &QAction::triggered, this, [this] { m_save->saveRecording(); });
@@ -45,10 +47,10 @@ void MainWindow::connectMenus()
     page(m_menus.波形显示, kCommandCurvesPage);
     page(m_menus.查询故障码, kCommandFaultPage);
     page(m_menus.加油记录, kCommandRefuelPage);
-    connect(m_menus.参数设置, &QAction::triggered, this, [this] {
-        SettingsWindow::run(m_state, *m_sound, m_c.编辑框_串口号, this);
-    });
-    connect(m_menus.使用说明, &QAction::triggered, this, [this] { openHelp(m_state.programFolder); });
+    connect(m_menus.参数设置, &QAction::triggered, this,
+            [this] { SettingsWindow::run(m_state, *m_sound, m_c.编辑框_串口号, this); });
+    connect(m_menus.使用说明, &QAction::triggered, this,
+            [this] { openHelp(m_state.programFolder); });
     connect(m_menus.关于, &QAction::triggered, this, [this] { openAboutWindow(this); });
 }
 
@@ -70,7 +72,9 @@ void MainWindow::synchronise()
             m_c.选择夹2->setCurrentIndex(kResultRefuelPage);
             if (m_state.refuelRecordCount == 0 && m_loadRefuelLog) m_loadRefuelLog();
             break;
-        default: m_c.选择夹2->setCurrentIndex(kResultCurvesPage); break;
+        default:
+            m_c.选择夹2->setCurrentIndex(kResultCurvesPage);
+            break;
     }
 }
 

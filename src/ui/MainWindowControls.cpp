@@ -119,29 +119,32 @@ void buildDataPanel(QWidget *client, MainWindowControls &c, const ReceiveText &r
 {
     auto *box = group(client, u"分组框_数据显示", QString(), QRect(5, -4, 499, 148));
     c.分组框_数据显示 = box;
-    c.编辑框_转速 = fieldRow(box, u"标签_转速", QStringLiteral("转    速："), 13, u"编辑框_转速", {65, 18},
-                        u"标签6", QStringLiteral("转/分"));
-    c.编辑框_喷油脉宽 = fieldRow(box, u"标签10", QStringLiteral("喷油脉宽："), 13, u"编辑框_喷油脉宽",
-                          {65, 47}, u"标签8", QStringLiteral("ms"));
-    c.编辑框_瞬时油耗 = fieldRow(box, u"标签_瞬时油耗", QStringLiteral("瞬时油耗："), 13, u"编辑框_瞬时油耗",
-                          {65, 76}, u"标签_瞬时油耗2", QStringLiteral("L/100km"), &c.标签_瞬时油耗2);
+    c.编辑框_转速 = fieldRow(box, u"标签_转速", QStringLiteral("转    速："), 13, u"编辑框_转速",
+                             {65, 18}, u"标签6", QStringLiteral("转/分"));
+    c.编辑框_喷油脉宽 = fieldRow(box, u"标签10", QStringLiteral("喷油脉宽："), 13,
+                                 u"编辑框_喷油脉宽", {65, 47}, u"标签8", QStringLiteral("ms"));
+    c.编辑框_瞬时油耗 =
+        fieldRow(box, u"标签_瞬时油耗", QStringLiteral("瞬时油耗："), 13, u"编辑框_瞬时油耗",
+                 {65, 76}, u"标签_瞬时油耗2", QStringLiteral("L/100km"), &c.标签_瞬时油耗2);
     c.编辑框_点火提前角 = fieldRow(box, u"标签_点火提前角", QStringLiteral("点火提前角："), 5,
-                           u"编辑框_点火提前角", {65, 107}, u"标签7", QStringLiteral("度"));
-    c.编辑框_车速 = fieldRow(box, u"标签_车速", QStringLiteral("车    速："), 176, u"编辑框_车速", {237, 18},
-                        u"标签11", QStringLiteral("公里/小时"));
-    c.编辑框_里程 = fieldRow(box, u"标签_里程", QStringLiteral("里    程："), 176, u"编辑框_里程", {237, 47},
-                        u"标签12", QStringLiteral("公  里"));
-    c.编辑框_平均油耗 = fieldRow(box, u"标签_平均油耗1", QStringLiteral("平均油耗："), 176, u"编辑框_平均油耗",
-                          {237, 77}, u"标签1", QStringLiteral("L/100km"));
-    c.编辑框_总耗油量 = fieldRow(box, u"标签_总耗油量1", QStringLiteral("总耗油量："), 176, u"编辑框_总耗油量",
-                          {237, 107}, u"标签20", QStringLiteral("升"));
-    c.编辑框_故障码 = fieldRow(box, u"标签_故障码", QStringLiteral("故 障 码："), 359, u"编辑框_故障码",
-                         {421, 18});
-    c.编辑框_电瓶电压 = fieldRow(box, u"标签_电瓶电压", QStringLiteral("电瓶电压："), 359, u"编辑框_电瓶电压",
-                          {421, 47}, u"标签", QStringLiteral("V"));
-    c.编辑框_水温 = fieldRow(box, u"标签_水温", QStringLiteral("水    温："), 359, u"编辑框_水温", {421, 77},
-                        u"标签5", QStringLiteral("度"));
-    c.编辑框_时钟 = fieldRow(box, u"标签17", QStringLiteral("时    钟："), 359, u"编辑框_时钟", {421, 107});
+                                   u"编辑框_点火提前角", {65, 107}, u"标签7", QStringLiteral("度"));
+    c.编辑框_车速 = fieldRow(box, u"标签_车速", QStringLiteral("车    速："), 176, u"编辑框_车速",
+                             {237, 18}, u"标签11", QStringLiteral("公里/小时"));
+    c.编辑框_里程 = fieldRow(box, u"标签_里程", QStringLiteral("里    程："), 176, u"编辑框_里程",
+                             {237, 47}, u"标签12", QStringLiteral("公  里"));
+    c.编辑框_平均油耗 =
+        fieldRow(box, u"标签_平均油耗1", QStringLiteral("平均油耗："), 176, u"编辑框_平均油耗",
+                 {237, 77}, u"标签1", QStringLiteral("L/100km"));
+    c.编辑框_总耗油量 = fieldRow(box, u"标签_总耗油量1", QStringLiteral("总耗油量："), 176,
+                                 u"编辑框_总耗油量", {237, 107}, u"标签20", QStringLiteral("升"));
+    c.编辑框_故障码 = fieldRow(box, u"标签_故障码", QStringLiteral("故 障 码："), 359,
+                               u"编辑框_故障码", {421, 18});
+    c.编辑框_电瓶电压 = fieldRow(box, u"标签_电瓶电压", QStringLiteral("电瓶电压："), 359,
+                                 u"编辑框_电瓶电压", {421, 47}, u"标签", QStringLiteral("V"));
+    c.编辑框_水温 = fieldRow(box, u"标签_水温", QStringLiteral("水    温："), 359, u"编辑框_水温",
+                             {421, 77}, u"标签5", QStringLiteral("度"));
+    c.编辑框_时钟 =
+        fieldRow(box, u"标签17", QStringLiteral("时    钟："), 359, u"编辑框_时钟", {421, 107});
 
     c.标签4 = label(box, u"标签4", QStringLiteral("行车电脑\r\n 数  值 "), QRect(5, 143, 61, 42));
     c.编辑框_连续接收 = new ReceiveTextView(receiveText, box);
@@ -165,20 +168,25 @@ void buildCommandTabs(QWidget *client, MainWindowControls &c)
     c.波特率标签 = label(g, u"波特率标签", QStringLiteral("波特率"), QRect(3, 43, 40, 20));
     c.组合框_波特率 = make<QComboBox>(g, u"组合框_波特率", QRect(41, 46, 60, 20));
     c.组合框_波特率->addItems({"75", "110", "134", "150", "300", "600", "1200", "1800", "2400",
-                            "4800", "7200", "9600", "14400", "19200", "38400", "57600", "115200",
-                            "128000"});
+                               "4800", "7200", "9600", "14400", "19200", "38400", "57600", "115200",
+                               "128000"});
     c.组合框_波特率->setCurrentText(QStringLiteral("1200"));
     c.按钮_串口 = button(g, u"按钮_串口", QStringLiteral("启动"), QRect(9, 74, 88, 28));
 
     QWidget *data = page(c.选择夹1, QStringLiteral("数据"));
     g = group(data, u"分组框_历史数据", QStringLiteral("历史数据操作"), QRect(4, 4, 112, 108));
     c.分组框_历史数据 = g;
-    c.按钮_波形对比 = button(g, u"按钮_波形对比", QStringLiteral("波形数据对比"), QRect(5, 22, 45, 36));
-    c.按钮_读取数据 = button(g, u"按钮_读取数据", QStringLiteral("读取数据文件"), QRect(57, 22, 45, 36));
-    c.按钮_停止读取 = button(g, u"按钮_停止读取", QStringLiteral("停止数据读取"), QRect(57, 22, 45, 36));
+    c.按钮_波形对比 =
+        button(g, u"按钮_波形对比", QStringLiteral("波形数据对比"), QRect(5, 22, 45, 36));
+    c.按钮_读取数据 =
+        button(g, u"按钮_读取数据", QStringLiteral("读取数据文件"), QRect(57, 22, 45, 36));
+    c.按钮_停止读取 =
+        button(g, u"按钮_停止读取", QStringLiteral("停止数据读取"), QRect(57, 22, 45, 36));
     c.按钮_停止读取->hide();
-    c.按钮_列表统计 = button(g, u"按钮_列表统计", QStringLiteral("统计数据列表"), QRect(5, 63, 45, 36));
-    c.按钮_保存数据 = button(g, u"按钮_保存数据", QStringLiteral("保存数据文件"), QRect(57, 63, 45, 36));
+    c.按钮_列表统计 =
+        button(g, u"按钮_列表统计", QStringLiteral("统计数据列表"), QRect(5, 63, 45, 36));
+    c.按钮_保存数据 =
+        button(g, u"按钮_保存数据", QStringLiteral("保存数据文件"), QRect(57, 63, 45, 36));
 
     QWidget *curves = page(c.选择夹1, QStringLiteral("波形"));
     g = group(curves, u"分组框_波形显示", QStringLiteral("波形显示选择"), QRect(8, 6, 105, 110));
@@ -195,20 +203,28 @@ void buildCommandTabs(QWidget *client, MainWindowControls &c)
     c.选择框_瞬时油耗 = check(u"选择框_瞬时油耗", QStringLiteral("瞬时油耗"), {22, 84});
 
     QWidget *faults = page(c.选择夹1, QStringLiteral("故障码"));
-    c.透明标签_故障代码 = label(faults, u"透明标签_故障代码", QStringLiteral("故障代码："), QRect(12, 3, 70, 20));
+    c.透明标签_故障代码 =
+        label(faults, u"透明标签_故障代码", QStringLiteral("故障代码："), QRect(12, 3, 70, 20));
     c.编辑框_查询故障代码 = make<QLineEdit>(faults, u"编辑框_查询故障代码", QRect(15, 25, 90, 20));
-    c.透明标签_故障表 = label(faults, u"透明标签_故障表", QStringLiteral("故 障 表："), QRect(15, 43, 70, 20));
+    c.透明标签_故障表 =
+        label(faults, u"透明标签_故障表", QStringLiteral("故 障 表："), QRect(15, 43, 70, 20));
     c.组合框_故障码 = make<QComboBox>(faults, u"组合框_故障码", QRect(15, 65, 90, 20));
-    c.组合框_故障码->addItems({QStringLiteral("BOSCH和捷达故障码表"), QStringLiteral("OBD－II标准故障码表")});
-    c.按钮_故障码查询 = button(faults, u"按钮_故障码查询", QStringLiteral("查询"), QRect(14, 89, 90, 24));
+    c.组合框_故障码->addItems(
+        {QStringLiteral("BOSCH和捷达故障码表"), QStringLiteral("OBD－II标准故障码表")});
+    c.按钮_故障码查询 =
+        button(faults, u"按钮_故障码查询", QStringLiteral("查询"), QRect(14, 89, 90, 24));
 
     QWidget *refuel = page(c.选择夹1, QStringLiteral("加油记录"));
     g = group(refuel, u"分组框_加油记录", QStringLiteral("加油记录表"), QRect(4, 4, 112, 108));
     c.分组框_加油记录 = g;
-    c.按钮_增加加油记录 = button(g, u"按钮_增加加油记录", QStringLiteral("增加"), QRect(5, 22, 45, 36));
-    c.按钮_删除加油记录 = button(g, u"按钮_删除加油记录", QStringLiteral("删除"), QRect(57, 22, 45, 36));
-    c.按钮_修改加油记录 = button(g, u"按钮_修改加油记录", QStringLiteral("修改"), QRect(5, 63, 45, 36));
-    c.按钮_导出加油记录 = button(g, u"按钮_导出加油记录", QStringLiteral("导出"), QRect(57, 63, 45, 36));
+    c.按钮_增加加油记录 =
+        button(g, u"按钮_增加加油记录", QStringLiteral("增加"), QRect(5, 22, 45, 36));
+    c.按钮_删除加油记录 =
+        button(g, u"按钮_删除加油记录", QStringLiteral("删除"), QRect(57, 22, 45, 36));
+    c.按钮_修改加油记录 =
+        button(g, u"按钮_修改加油记录", QStringLiteral("修改"), QRect(5, 63, 45, 36));
+    c.按钮_导出加油记录 =
+        button(g, u"按钮_导出加油记录", QStringLiteral("导出"), QRect(57, 63, 45, 36));
 }
 
 void buildResultTabs(QWidget *client, MainWindowControls &c)
@@ -219,35 +235,46 @@ void buildResultTabs(QWidget *client, MainWindowControls &c)
     c.iPlotX1 = new PlotChart(curves);
     c.iPlotX1->setObjectName(QStringLiteral("iPlotX1"));
     c.iPlotX1->setGeometry(227, 3, 626, 260);
-    auto *trip = group(curves, u"分组框_单次数据", QStringLiteral("本次行驶情况"), QRect(288, 4, 331, 34));
+    auto *trip =
+        group(curves, u"分组框_单次数据", QStringLiteral("本次行驶情况"), QRect(288, 4, 331, 34));
     c.分组框_单次数据 = trip;
-    c.标签_本次行驶里程 = label(trip, u"标签_本次行驶里程", QStringLiteral("里程：  0 km"), QRect(8, 14, 95, 16));
-    c.标签_本次行驶油量 = label(trip, u"标签_本次行驶油量", QStringLiteral("油量：  0 L"), QRect(108, 14, 90, 16));
-    c.标签_本次行驶平均油耗 = label(trip, u"标签_本次行驶平均油耗", QStringLiteral("平均油耗：  0 L/km"),
-                               QRect(200, 14, 128, 16));
+    c.标签_本次行驶里程 =
+        label(trip, u"标签_本次行驶里程", QStringLiteral("里程：  0 km"), QRect(8, 14, 95, 16));
+    c.标签_本次行驶油量 =
+        label(trip, u"标签_本次行驶油量", QStringLiteral("油量：  0 L"), QRect(108, 14, 90, 16));
+    c.标签_本次行驶平均油耗 = label(trip, u"标签_本次行驶平均油耗",
+                                    QStringLiteral("平均油耗：  0 L/km"), QRect(200, 14, 128, 16));
 
     QWidget *table = page(c.选择夹2, QStringLiteral("表格"));
     c.表格_故障码 = make<QTableView>(table, u"表格_故障码", QRect(35, 3, 622, 260));
     c.表格_故障码->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     QWidget *refuel = page(c.选择夹2, QStringLiteral("加油记录"));
-    c.超级列表框1 = listView(refuel, u"超级列表框1", QRect(18, 3, 622, 181),
-                        {"ID", "日期", "里程表", "行驶里程", "加油量", "单价", "总金额", "燃油类型", "备注"});
+    c.超级列表框1 = listView(
+        refuel, u"超级列表框1", QRect(18, 3, 622, 181),
+        {"ID", "日期", "里程表", "行驶里程", "加油量", "单价", "总金额", "燃油类型", "备注"});
     c.超级列表框1->setColumnWidth(0, 0);
     c.超级列表框1->header()->hideSection(0);
     auto *stats = group(refuel, u"分组框_油费统计", QString(), QRect(18, 186, 622, 64));
     c.分组框_油费统计 = stats;
-    c.标签_总里程 = label(stats, u"标签_总里程", QStringLiteral("总 里 程："), QRect(10, 12, 190, 16));
-    c.标签_总耗油量 = label(stats, u"标签_总耗油量", QStringLiteral("总耗油量："), QRect(210, 12, 190, 16));
-    c.标签_总油费 = label(stats, u"标签_总油费", QStringLiteral("总 油 费："), QRect(410, 12, 190, 16));
-    c.标签_平均油费 = label(stats, u"标签_平均油费", QStringLiteral("平均油费："), QRect(10, 38, 190, 16));
-    c.标签_平均油耗 = label(stats, u"标签_平均油耗", QStringLiteral("平均油耗："), QRect(210, 38, 190, 16));
-    c.标签_平均油价 = label(stats, u"标签_平均油价", QStringLiteral("平均油价："), QRect(410, 38, 190, 16));
+    c.标签_总里程 =
+        label(stats, u"标签_总里程", QStringLiteral("总 里 程："), QRect(10, 12, 190, 16));
+    c.标签_总耗油量 =
+        label(stats, u"标签_总耗油量", QStringLiteral("总耗油量："), QRect(210, 12, 190, 16));
+    c.标签_总油费 =
+        label(stats, u"标签_总油费", QStringLiteral("总 油 费："), QRect(410, 12, 190, 16));
+    c.标签_平均油费 =
+        label(stats, u"标签_平均油费", QStringLiteral("平均油费："), QRect(10, 38, 190, 16));
+    c.标签_平均油耗 =
+        label(stats, u"标签_平均油耗", QStringLiteral("平均油耗："), QRect(210, 38, 190, 16));
+    c.标签_平均油价 =
+        label(stats, u"标签_平均油价", QStringLiteral("平均油价："), QRect(410, 38, 190, 16));
 
     QWidget *list = page(c.选择夹2, QStringLiteral("列表统计"));
-    c.超级列表框_列表统计 = longListView(list, u"超级列表框_列表统计", QRect(5, 8, 616, 224),
-                                  {"序号", "故障码", "电瓶电压", "水温", "转速", "点火提前角", "喷油脉宽",
-                                   "瞬时油耗", "车速", "里程", "总耗油量", "平均油耗", "时钟"});
+    c.超级列表框_列表统计 =
+        longListView(list, u"超级列表框_列表统计", QRect(5, 8, 616, 224),
+                     {"序号", "故障码", "电瓶电压", "水温", "转速", "点火提前角", "喷油脉宽",
+                      "瞬时油耗", "车速", "里程", "总耗油量", "平均油耗", "时钟"});
     c.超级列表框_列表统计->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
@@ -277,20 +304,21 @@ void buildInstrumentView(QWidget *client, MainWindowControls &c)
     c.图片框->setPalette(panel);
     c.gauges = createPanelInstruments(c.图片框).displays;
 
-    c.标签_提示 = label(c.图片框, u"标签_提示",
-                      QStringLiteral("重要提示：在仪表界面中取消记录原始曲线，将影响曲线对比结果！"),
-                      QRect(9, 1, 630, 40));
+    c.标签_提示 =
+        label(c.图片框, u"标签_提示",
+              QStringLiteral("重要提示：在仪表界面中取消记录原始曲线，将影响曲线对比结果！"),
+              QRect(9, 1, 630, 40));
     c.标签_提示->setAlignment(Qt::AlignCenter);
     QPalette hint = c.标签_提示->palette();
     hint.setColor(QPalette::WindowText, QColor(255, 200, 0));
     c.标签_提示->setPalette(hint);
 
     c.超级按钮_仪表启动 = panelButton(c.图片框, u"超级按钮_仪表启动", QStringLiteral("启动"),
-                                 QStringLiteral("启用/关闭 端口接收"), 4);
+                                      QStringLiteral("启用/关闭 端口接收"), 4);
     c.超级按钮_仪表切换 = panelButton(c.图片框, u"超级按钮_仪表切换", QStringLiteral("视图"),
-                                 QStringLiteral("标准界面 F3"), 50);
+                                      QStringLiteral("标准界面 F3"), 50);
     c.超级按钮_仪表退出 = panelButton(c.图片框, u"超级按钮_仪表退出", QStringLiteral("退出"),
-                                 QStringLiteral("退出软件"), 97);
+                                      QStringLiteral("退出软件"), 97);
     c.图片框->hide();
 }
 

@@ -23,8 +23,13 @@ class StatusBar;
 class ValueDisplay;
 
 /// Pages of the command tabs 选择夹1 and of the result tabs 选择夹2.
-enum CommandPage { kCommandSerialPage, kCommandDataPage, kCommandCurvesPage, kCommandFaultPage,
-                   kCommandRefuelPage };
+enum CommandPage {
+    kCommandSerialPage,
+    kCommandDataPage,
+    kCommandCurvesPage,
+    kCommandFaultPage,
+    kCommandRefuelPage
+};
 enum ResultPage { kResultCurvesPage, kResultTablePage, kResultRefuelPage, kResultStatisticsPage };
 
 /// Every control of the main window's client area, by its design name. Built
@@ -116,4 +121,5 @@ struct MainWindowControls {
 
 /// Creates the controls as children of @p client with their design names,
 /// rectangles, texts and start states.
-void buildMainWindowControls(QWidget *client, MainWindowControls &c, const ReceiveText &receiveText);
+void buildMainWindowControls(QWidget *client, MainWindowControls &c,
+                             const ReceiveText &receiveText);

@@ -86,8 +86,8 @@ MainWindowLayout computeMainWindowLayout(int W, int H)
     for (const MovedControl &m : kMovedControls) {
         const int width = layout.wide ? m.wideWidth : m.compactWidth;
         place(m.name, layout.wide ? m.wideLeft : m.compactLeft,
-              layout.wide ? m.wideTop : m.compactTop, width > 0 ? std::optional(width) : std::nullopt,
-              {});
+              layout.wide ? m.wideTop : m.compactTop,
+              width > 0 ? std::optional(width) : std::nullopt, {});
     }
 
     const int groupWidth = tabs1Width - 15;

@@ -37,7 +37,8 @@ void MainWindow::layOut()
         if (!w) continue;
         const QRect r = w->geometry();
         w->setGeometry(p.left.value_or(r.left()), p.top.value_or(r.top()),
-                       qMax(0, p.width.value_or(r.width())), qMax(0, p.height.value_or(r.height())));
+                       qMax(0, p.width.value_or(r.width())),
+                       qMax(0, p.height.value_or(r.height())));
     }
     m_c.标签4->setVisible(layout.wide);
     m_c.编辑框_连续接收->setVisible(layout.wide);
@@ -57,7 +58,7 @@ void MainWindow::layOut()
     if (!m_state.standardViewActive && m_c.图片框->isVisibleTo(this)) {
         const QSize area = centralWidget()->size();
         m_c.图片框->move(int(area.width() / 2.0 - kPanelHalf.width()),
-                        int(area.height() / 2.0 - kPanelHalf.height()));
+                         int(area.height() / 2.0 - kPanelHalf.height()));
     }
 }
 
@@ -81,7 +82,8 @@ void MainWindow::showStandardView()
     resize(kStandardOuterSize - frame);
     if (QScreen *s = screen()) {
         const QRect avail = s->availableGeometry();
-        move(avail.center() - QPoint(kStandardOuterSize.width() / 2, kStandardOuterSize.height() / 2));
+        move(avail.center() -
+             QPoint(kStandardOuterSize.width() / 2, kStandardOuterSize.height() / 2));
     }
 
     m_menus.markView(true);

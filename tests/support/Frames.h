@@ -34,7 +34,8 @@ inline std::vector<std::uint8_t> bytesOf(std::string_view text)
 {
     std::vector<std::uint8_t> bytes;
     for (size_t i = 0; i + 1 < text.size(); i += 2)
-        bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
+        bytes.push_back(
+            static_cast<std::uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
     return bytes;
 }
 

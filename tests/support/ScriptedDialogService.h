@@ -26,9 +26,12 @@ public:
             return answer;
         }
         switch (request.buttons) {
-            case MessageButtons::OkCancel: return MessageAnswer::Cancel;
-            case MessageButtons::YesNo: return MessageAnswer::No;
-            case MessageButtons::Ok: break;
+            case MessageButtons::OkCancel:
+                return MessageAnswer::Cancel;
+            case MessageButtons::YesNo:
+                return MessageAnswer::No;
+            case MessageButtons::Ok:
+                break;
         }
         return MessageAnswer::Ok;
     }

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 /// The shipped chart settings, data/ini.cfg.
-inline QString shippedSettingsPath() { return QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"); }
+inline QString shippedSettingsPath()
+{
+    return QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg");
+}
 
 /// Writes @p content to @p path (replacing what is there) and returns the path.
 inline QString writeTestFile(const QString &path, const QByteArray &content)

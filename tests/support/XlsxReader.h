@@ -73,10 +73,9 @@ inline Sheet sheet(const QString &workbook, int k)
         } else if (xml.name() == u"mergeCell") {
             s.merges << a.value(QLatin1String("ref")).toString();
         } else if (xml.name() == u"col") {
-            s.columnWidths.emplace_back(
-                a.value(QLatin1String("min")).toString() + u':'
-                    + a.value(QLatin1String("max")).toString(),
-                a.value(QLatin1String("width")).toDouble());
+            s.columnWidths.emplace_back(a.value(QLatin1String("min")).toString() + u':' +
+                                            a.value(QLatin1String("max")).toString(),
+                                        a.value(QLatin1String("width")).toDouble());
         }
     }
     return s;

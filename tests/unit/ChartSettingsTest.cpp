@@ -1,5 +1,5 @@
-#include "support/TestFiles.h"
 #include "components/plot/ChartSettings.h"
+#include "support/TestFiles.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -15,7 +15,8 @@ using frames::kExample;
 using frames::withBytes;
 
 const QByteArray kStatisticsHeader =
-    "序号,故障码,电瓶电压,水温,转速,点火提前角,喷油脉宽,瞬时油耗,车速,里程,总耗油量,平均油耗,时钟\r\n";
+    "序号,故障码,电瓶电压,水温,转速,点火提前角,喷油脉宽,瞬时油耗,车速,里程,总耗油量,平均油耗,"
+    "时钟\r\n";
 
 class Converter : public ::testing::Test {
 protected:
@@ -36,7 +37,8 @@ protected:
 
 TEST_F(Converter, StatisticsRowsMatchTheList)
 {
-    const QString in = write("a.DAT", dataFileLine(kExample) + dataFileLine(withBytes(kExample, 10, "FFF6")));
+    const QString in =
+        write("a.DAT", dataFileLine(kExample) + dataFileLine(withBytes(kExample, 10, "FFF6")));
     const ConvertResult r = convertDataFile(in, out());
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.rowsConverted, 2);
@@ -49,8 +51,10 @@ TEST_F(Converter, LiveModeShowsOneByteFormsAndUnits)
 {
     // Advance 27 11 is the signed one-byte form (-2.39); consumption with a
     // raw above 10000 is per hour, (256 - 0xE7) * 0.01.
-    const QString in = write("a.DAT", dataFileLine(withBytes(withBytes(kExample, 10, "2711"), 14, "FFE7")));
-    const ConvertResult r = convertDataFile(in, out(), {ConvertMode::Live, ConvertOutput::Csv, true});
+    const QString in =
+        write("a.DAT", dataFileLine(withBytes(withBytes(kExample, 10, "2711"), 14, "FFE7")));
+    const ConvertResult r =
+        convertDataFile(in, out(), {ConvertMode::Live, ConvertOutput::Csv, true});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const QList<QByteArray> rows = read(out()).split('\n');
     ASSERT_GE(rows.size(), 2);
@@ -60,7 +64,8 @@ TEST_F(Converter, LiveModeShowsOneByteFormsAndUnits)
 
 TEST_F(Converter, InvalidLineStopsWithItsNumberAndKeepsEarlierRows)
 {
-    const QString in = write("a.DAT", dataFileLine(kExample) + dataFileLine(kExample) + "0000\r\n" + dataFileLine(kExample));
+    const QString in = write("a.DAT", dataFileLine(kExample) + dataFileLine(kExample) + "0000\r\n" +
+                                          dataFileLine(kExample));
     const ConvertResult r = convertDataFile(in, out());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.rowsConverted, 2);
@@ -105,7 +110,8 @@ TEST_F(Converter, WorkbookNeedsAFileAndTheStatisticsColumns)
 TEST_F(Converter, CommandLineExitStatusAndMessages)
 {
     const QString good = write("good.DAT", dataFileLine(kExample) + dataFileLine(kExample));
-    const QString bad = write("bad.DAT", dataFileLine(kExample) + dataFileLine(kExample) + "0000\r\n");
+    const QString bad =
+        write("bad.DAT", dataFileLine(kExample) + dataFileLine(kExample) + "0000\r\n");
     struct Case {
         const char *what;
         QStringList args;
@@ -122,8 +128,16 @@ TEST_F(Converter, CommandLineExitStatusAndMessages)
         {"unknown option", {"--fast", good}, 2, "unknown option --fast", nullptr},
         {"live workbook", {"--live", good, dir.filePath("l.xlsx")}, 2, "CSV only", nullptr},
         {"missing input", {dir.filePath("none.DAT")}, 1, "none.DAT: no such file", nullptr},
-        {"invalid line", {bad, dir.filePath("b.csv")}, 1, "line 3 does not begin with FFFE; 2 rows", "b.csv"},
-        {"unwritable output", {good, dir.filePath("no/such/t.csv")}, 1, "cannot be written", nullptr},
+        {"invalid line",
+         {bad, dir.filePath("b.csv")},
+         1,
+         "line 3 does not begin with FFFE; 2 rows",
+         "b.csv"},
+        {"unwritable output",
+         {good, dir.filePath("no/such/t.csv")},
+         1,
+         "cannot be written",
+         nullptr},
     };
     for (const Case &c : cases) {
         QProcess p;
@@ -131,7 +145,8 @@ TEST_F(Converter, CommandLineExitStatusAndMessages)
         ASSERT_TRUE(p.waitForFinished(30000)) << c.what;
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.what;
         EXPECT_EQ(p.exitCode(), c.status) << c.what;
-        const QByteArray text = c.status == 0 ? p.readAllStandardOutput() : p.readAllStandardError();
+        const QByteArray text =
+            c.status == 0 ? p.readAllStandardOutput() : p.readAllStandardError();
         EXPECT_TRUE(text.contains(c.inOutput)) << c.what << ": " << text.toStdString();
         if (c.written) {
             EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(c.written)))) << c.what;

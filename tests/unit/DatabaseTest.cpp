@@ -17,21 +17,24 @@ class DatabaseTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
 
-    QString build(const QString &password, const QString &name = QStringLiteral("OBD.db")) {
+    QString build(const QString &password, const QString &name = QStringLiteral("OBD.db"))
+    {
         const QString path = dir.filePath(name);
         QString error;
         EXPECT_TRUE(buildObdDatabase(kSources, path, password, &error)) << error.toStdString();
         return path;
     }
 
-    static void writeFile(const QString &path, const QByteArray &bytes) {
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
 };
 
-TEST_F(DatabaseTest, OpensOnlyWithTheKeyItWasMadeWith) {
+TEST_F(DatabaseTest, OpensOnlyWithTheKeyItWasMadeWith)
+{
     struct Case {
         QString made, given;
         bool opens;
@@ -57,7 +60,8 @@ TEST_F(DatabaseTest, OpensOnlyWithTheKeyItWasMadeWith) {
     }
 }
 
-TEST_F(DatabaseTest, MissingEmptyAndDamagedFilesDoNotOpen) {
+TEST_F(DatabaseTest, MissingEmptyAndDamagedFilesDoNotOpen)
+{
     Database db;
     EXPECT_FALSE(db.openMdb(dir.filePath("none.db"), QString()));
     EXPECT_FALSE(QFile::exists(dir.filePath("none.db"))) << "open must not create the file";
@@ -84,7 +88,8 @@ TEST_F(DatabaseTest, MissingEmptyAndDamagedFilesDoNotOpen) {
     }
 }
 
-TEST_F(DatabaseTest, ReopeningReplacesTheConnectionAndCloseEndsRecordSets) {
+TEST_F(DatabaseTest, ReopeningReplacesTheConnectionAndCloseEndsRecordSets)
+{
     const QString keyed = build(QStringLiteral("a"), QStringLiteral("a.db"));
     const QString plain = build(QString(), QStringLiteral("b.db"));
     Database db;
@@ -104,7 +109,8 @@ TEST_F(DatabaseTest, ReopeningReplacesTheConnectionAndCloseEndsRecordSets) {
     EXPECT_TRUE(db.connectionText().isEmpty());
 }
 
-TEST_F(DatabaseTest, WritesWithBoundParametersAndReadsBackInTheColumnsTypes) {
+TEST_F(DatabaseTest, WritesWithBoundParametersAndReadsBackInTheColumnsTypes)
+{
     const QString path = build(QStringLiteral("kp58146620"));
     Database db;
     ASSERT_TRUE(db.openMdb(path, QStringLiteral("kp58146620")));
@@ -175,14 +181,16 @@ TEST_F(DatabaseTest, WritesWithBoundParametersAndReadsBackInTheColumnsTypes) {
     EXPECT_TRUE(db.isPastLast(99));
 }
 
-TEST(DatabasePasswordTest, ComesFromDatabaseIniOfTheProgramFolder) {
+TEST(DatabasePasswordTest, ComesFromDatabaseIniOfTheProgramFolder)
+{
     QTemporaryDir dir;
     EXPECT_EQ(databasePassword(dir.path()), QString());
     EXPECT_EQ(databasePassword(kSources), QStringLiteral("kp58146620"));
     EXPECT_EQ(databasePath(dir.path()), dir.path() + "/OBD.db");
 }
 
-TEST(ObdDatabaseTest, ShippedSourcesBuildADatabaseWithBothFaultTables) {
+TEST(ObdDatabaseTest, ShippedSourcesBuildADatabaseWithBothFaultTables)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("OBD.db");
     const QString password = databasePassword(kSources);
@@ -228,7 +236,8 @@ TEST(ObdDatabaseTest, ShippedSourcesBuildADatabaseWithBothFaultTables) {
     }
 }
 
-TEST(ObdDatabaseTest, BadSourcesFailWithoutLeavingAFile) {
+TEST(ObdDatabaseTest, BadSourcesFailWithoutLeavingAFile)
+{
     QTemporaryDir dir;
     QFile::copy(kSources + "/schema.sql", dir.filePath("schema.sql"));
     const auto write = [&](const QString &name, const QByteArray &text) {

@@ -19,7 +19,10 @@ struct RecordingTarget : PublicationTarget {
     std::vector<std::pair<int, double>> points;
     std::vector<std::pair<int, double>> gauges;
     void faultCodeChanged(const QString &code) override { faultCodes.push_back(code); }
-    void appendCurvePoint(int channel, double value) override { points.emplace_back(channel, value); }
+    void appendCurvePoint(int channel, double value) override
+    {
+        points.emplace_back(channel, value);
+    }
     void setGauge(int slot, double value) override { gauges.emplace_back(slot, value); }
 };
 
@@ -59,8 +62,16 @@ TEST(Publication, InstrumentViewDrivesGaugesAndNoCurve)
 
     using P = std::vector<std::pair<int, double>>;
     EXPECT_TRUE(target.points.empty());
-    EXPECT_EQ(target.gauges, (P{{2, 88}, {4, 3}, {10, 3000}, {8, -(256.0 - 0xF6) * 0.01}, {7, 4},
-                                {5, 7.5}, {3, 80}, {9, 80}, {1, 1234 * 0.1}, {6, 8}}));
+    EXPECT_EQ(target.gauges, (P{{2, 88},
+                                {4, 3},
+                                {10, 3000},
+                                {8, -(256.0 - 0xF6) * 0.01},
+                                {7, 4},
+                                {5, 7.5},
+                                {3, 80},
+                                {9, 80},
+                                {1, 1234 * 0.1},
+                                {6, 8}}));
     EXPECT_EQ(fields.text(Field::IgnitionAdvance), QStringLiteral("-0.1"));
 }
 
@@ -113,21 +124,43 @@ TEST(TripSummary, LabelsFromFieldsAndStartValues)
 {
     const QString keep = QStringLiteral("平均油耗：  7 L/km");  // the average shown before
     const SummaryCase cases[] = {
-        {"empty fields after a reset", 0, 0, "", "",
-         {"里程：  0 km", "油量：  0 L", keep}},
-        {"first reading captured", 123.4, 10, "123.4", "10",
-         {"里程：  0 km", "油量：  0 L", keep}},
-        {"50 km on 4 L", 123.4, 10, "173.4", "14",
+        {"empty fields after a reset", 0, 0, "", "", {"里程：  0 km", "油量：  0 L", keep}},
+        {"first reading captured", 123.4, 10, "123.4", "10", {"里程：  0 km", "油量：  0 L", keep}},
+        {"50 km on 4 L",
+         123.4,
+         10,
+         "173.4",
+         "14",
          {"里程：  50 km", "油量：  4 L", "平均油耗：  8 L/km"}},
-        {"no fuel used keeps the average", 100, 10, "105", "10",
+        {"no fuel used keeps the average",
+         100,
+         10,
+         "105",
+         "10",
          {"里程：  5 km", "油量：  0 L", keep}},
-        {"difference rounding to 0 keeps the average", 100, 10, "100.004", "12",
+        {"difference rounding to 0 keeps the average",
+         100,
+         10,
+         "100.004",
+         "12",
          {"里程：  0 km", "油量：  2 L", keep}},
-        {"negative differences", 200, 20, "150", "16",
+        {"negative differences",
+         200,
+         20,
+         "150",
+         "16",
          {"里程：  -50 km", "油量：  -4 L", "平均油耗：  8 L/km"}},
-        {"counters reset: fuel down, distance up", 100, 20, "150", "16",
+        {"counters reset: fuel down, distance up",
+         100,
+         20,
+         "150",
+         "16",
          {"里程：  50 km", "油量：  -4 L", "平均油耗：  -8 L/km"}},
-        {"rounding halves away from zero", 0.001, 0.001, "1.006", "0.126",
+        {"rounding halves away from zero",
+         0.001,
+         0.001,
+         "1.006",
+         "0.126",
          {"里程：  1.01 km", "油量：  0.13 L", "平均油耗：  12.44 L/km"}},
     };
     for (const auto &c : cases) {

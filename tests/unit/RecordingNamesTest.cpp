@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(NowTextTest, WritesEveryFieldWithoutLeadingZeros) {
+TEST(NowTextTest, WritesEveryFieldWithoutLeadingZeros)
+{
     struct Case {
         QDateTime when;
         const char16_t *text;
@@ -23,7 +24,8 @@ TEST(NowTextTest, WritesEveryFieldWithoutLeadingZeros) {
         EXPECT_EQ(nowText(c.when), QString::fromUtf16(c.text)) << c.when.toString().toStdString();
 }
 
-TEST(NowTextTest, CurrentTimeHasAllSixParts) {
+TEST(NowTextTest, CurrentTimeHasAllSixParts)
+{
     static const QRegularExpression shape(QStringLiteral(
         u"^[1-9]\\d{3}年[1-9]\\d?月[1-9]\\d?日(0|[1-9]\\d?)时(0|[1-9]\\d?)分(0|[1-9]\\d?)秒$"));
     const QDateTime before = QDateTime::currentDateTime();
@@ -32,7 +34,8 @@ TEST(NowTextTest, CurrentTimeHasAllSixParts) {
     EXPECT_TRUE(text.startsWith(QString::number(before.date().year()) + QStringLiteral(u"年")));
 }
 
-TEST(CurveFileNameTest, SuffixesAndPaths) {
+TEST(CurveFileNameTest, SuffixesAndPaths)
+{
     EXPECT_EQ(curveFileSuffix(1), QStringLiteral(u"车速.dat"));
     EXPECT_EQ(curveFileSuffix(2), QStringLiteral(u"转速.dat"));
     EXPECT_EQ(curveFileSuffix(3), QStringLiteral(u"喷油脉宽.dat"));
@@ -47,7 +50,8 @@ TEST(CurveFileNameTest, SuffixesAndPaths) {
               QStringLiteral(u"/opt/ordavia/Curve/2009年3月7日14时5分9秒瞬时油耗.dat"));
 }
 
-TEST(RecordingStemsTest, OneEntryPerStemInListingOrder) {
+TEST(RecordingStemsTest, OneEntryPerStemInListingOrder)
+{
     const QStringList listing = {
         QStringLiteral(u"B转速.dat"),
         QStringLiteral(u"2009年3月7日14时5分9秒车速.dat"),
@@ -65,7 +69,8 @@ TEST(RecordingStemsTest, OneEntryPerStemInListingOrder) {
     EXPECT_TRUE(recordingStems({}).isEmpty());
 }
 
-TEST(CompareLayoutTest, ChartsShareTheHeightBelowTheBoxes) {
+TEST(CompareLayoutTest, ChartsShareTheHeightBelowTheBoxes)
+{
     struct Case {
         int width, height;
         QRect chart1, chart2;

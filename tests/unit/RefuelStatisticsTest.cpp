@@ -22,8 +22,8 @@ std::vector<RefuelRow> rowsOf(std::initializer_list<Fill> fills)
     return rows;
 }
 
-RefuelStatistics labels(const char *distance, const char *fuel, const char *cost,
-                        const char *price, const char *consumption, const char *costPerKm)
+RefuelStatistics labels(const char *distance, const char *fuel, const char *cost, const char *price,
+                        const char *consumption, const char *costPerKm)
 {
     return {QStringLiteral("总 里 程：  %1 公里").arg(QLatin1String(distance)),
             QStringLiteral("总耗油量：  %1 升").arg(QLatin1String(fuel)),
@@ -43,8 +43,7 @@ TEST(RefuelStatistics, LabelsOfTheLoadedRows)
     const Case cases[] = {
         {"empty log", {}, labels("0", "0", "0", "0", "0", "0")},
         {"one record", rowsOf({{"1000", "30", "5", "150"}}), labels("0", "0", "0", "0", "0", "0")},
-        {"two records",
-         rowsOf({{"1000", "30", "5", "150"}, {"1500", "40", "6", "240"}}),
+        {"two records", rowsOf({{"1000", "30", "5", "150"}, {"1500", "40", "6", "240"}}),
          labels("500", "40", "240", "5.5", "8", "0.48")},
         // The first fill's quantity and amount stay out, its price counts.
         // The sums are single precision, which shows in the unrounded total.
@@ -54,8 +53,7 @@ TEST(RefuelStatistics, LabelsOfTheLoadedRows)
                  {"1900", "33.333", "7", "233.33"}}),
          labels("900", "73.33", "473.330017089844", "6", "8.15", "0.53")},
         // Nothing driven: no per-distance average.
-        {"no distance",
-         rowsOf({{"1000", "30", "5", "150"}, {"1000", "40", "6", "240"}}),
+        {"no distance", rowsOf({{"1000", "30", "5", "150"}, {"1000", "40", "6", "240"}}),
          labels("0", "40", "240", "5.5", "0", "0")},
         {"text that is no number counts as 0",
          rowsOf({{"1000", "abc", "5", "150"}, {"1500", "40", "", "240"}}),

@@ -48,7 +48,8 @@ TEST_F(SpreadsheetExportTest, TitleHeadingsAndCells)
     request.caption = QStringLiteral("Ordavia之加油记录表");
     request.lastColumn = QLatin1Char('H');
     request.title = QStringLiteral("加油记录表");
-    request.headings = QStringList{"日期", "里程表", "行驶里程", "加油量", "单价", "总金额", "燃油类型", "备注"};
+    request.headings =
+        QStringList{"日期", "里程表", "行驶里程", "加油量", "单价", "总金额", "燃油类型", "备注"};
     request.rowCount = 2;
     request.cellText = [&](qsizetype r, int c) { return source[r].at(c); };
 
@@ -83,8 +84,8 @@ TEST_F(SpreadsheetExportTest, TitleHeadingsAndCells)
         bool number;
     };
     const Expected cells[] = {
-        {"A3", "2024-03-10", false}, {"B3", "1000", true},  {"C3", "0", true},
-        {"D3", "-12.5", true},       {"E3", "0012", false}, {"F3", "1.50", false},
+        {"A3", "2024-03-10", false},   {"B3", "1000", true},  {"C3", "0", true},
+        {"D3", "-12.5", true},         {"E3", "0012", false}, {"F3", "1.50", false},
         {"G3", "it's \"93#\"", false}, {"H3", "a\nb", false}, {"C4", "500", true},
         {"F4", "240", true},
     };
@@ -159,8 +160,7 @@ TEST_F(SpreadsheetExportTest, StatisticsSwitches)
         const xlsx::Sheet t = xlsx::sheet(path, 1);
         EXPECT_EQ(slices, letEventsRun ? 2 : 0);  // after the slow row, and at the end
         EXPECT_EQ(t.cells.at("A4").text, "r1 after 0 slices");
-        EXPECT_EQ(t.cells.at("A5").text,
-                  letEventsRun ? "r2 after 1 slices" : "r2 after 0 slices");
+        EXPECT_EQ(t.cells.at("A5").text, letEventsRun ? "r2 after 1 slices" : "r2 after 0 slices");
     }
 }
 

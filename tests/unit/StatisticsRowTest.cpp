@@ -76,9 +76,9 @@ TEST(StatisticsRow, FieldsFollowTheListsOwnRules)
 
 TEST(StatisticsRow, LinesNotBeginningWithFFFEAreRefused)
 {
-    for (std::string_view line : {std::string_view(), std::string_view("FFF"),
-                                  std::string_view("fffe0000307003700BB8"),
-                                  std::string_view("xFFFE0000307003700BB8")})
+    for (std::string_view line :
+         {std::string_view(), std::string_view("FFF"), std::string_view("fffe0000307003700BB8"),
+          std::string_view("xFFFE0000307003700BB8")})
         EXPECT_FALSE(parseStatisticsLine(line, 1)) << line;
 }
 

@@ -26,8 +26,8 @@ struct Simulator {
     QString start(const QStringList &extra)
     {
         process.start(QStringLiteral(TRIPSIM_PATH),
-                      QStringList{"--pty", "--flat-out", "--seed", "5", "--start", "14:05", "--frames",
-                                  QString::number(kFrames)} +
+                      QStringList{"--pty", "--flat-out", "--seed", "5", "--start", "14:05",
+                                  "--frames", QString::number(kFrames)} +
                           extra);
         if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000)) return {};
         return QString::fromLocal8Bit(process.readLine()).trimmed();
@@ -61,7 +61,8 @@ protected:
         EXPECT_TRUE(window->reception().isReceiving());
         // Reception stops either way; the callers compare what arrived.
         (void)QTest::qWaitFor(
-            [&] { return window->liveDisplay().receiveText().lineCount() >= expectedLines; }, 30000);
+            [&] { return window->liveDisplay().receiveText().lineCount() >= expectedLines; },
+            30000);
         window->reception().toggleReception();
         return linesOf(window->liveDisplay().receiveText().bytes());
     }
@@ -91,7 +92,8 @@ TEST_F(EndToEnd, EveryFrameArrivesAsALineAFieldAndCurvePoints)
     EXPECT_EQ(receive(device, kFrames), expected);
     window->liveDisplay().flush();
     EXPECT_FALSE(window->controls().编辑框_时钟->text().isEmpty());
-    for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(PlotChart::pointCount(state.mainPlotChannels[ch]), kFrames);
+    for (int ch = 0; ch < 4; ++ch)
+        EXPECT_EQ(PlotChart::pointCount(state.mainPlotChannels[ch]), kFrames);
 }
 
 TEST_F(EndToEnd, LineFaultsLoseExactlyTheFramesTheAssemblerRulesLose)
@@ -105,7 +107,8 @@ TEST_F(EndToEnd, LineFaultsLoseExactlyTheFramesTheAssemblerRulesLose)
     // Wait for the simulator to finish writing (it drains to the reader).
     window->controls().编辑框_串口号->setText(device);
     window->reception().toggleReception();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.process.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return sim.process.state() == QProcess::NotRunning; }, 30000));
     QTest::qWait(200);
     window->reception().toggleReception();
     const QStringList received = linesOf(window->liveDisplay().receiveText().bytes());

@@ -37,7 +37,8 @@ protected:
     int endCalls = 0;
     std::unique_ptr<FaultLookup> lookup;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         QTemporaryDir sources;
         ASSERT_TRUE(QFile::copy(ORDAVIA_DATA_DIR "/db/schema.sql", sources.filePath("schema.sql")));
         const QStringList tables = faultCodeTableNames();
@@ -56,13 +57,15 @@ protected:
                                                &grid, [this] { ++endCalls; });
     }
 
-    static void write(const QString &path, const QByteArray &text) {
+    static void write(const QString &path, const QByteArray &text)
+    {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
 
-    QStringList listedCodes() const {
+    QStringList listedCodes() const
+    {
         QStringList codes;
         const QAbstractItemModel *model = grid.model();
         for (int row = 0; row < model->rowCount(); ++row)
@@ -71,14 +74,16 @@ protected:
         return codes;
     }
 
-    QStringList lookUp(const QString &text) {
+    QStringList lookUp(const QString &text)
+    {
         queryBox.setText(text);
         lookup->lookUpFaultCode();
         return listedCodes();
     }
 };
 
-TEST_F(FaultLookupTest, ListsDistinctPairsContainingTheQueryText) {
+TEST_F(FaultLookupTest, ListsDistinctPairsContainingTheQueryText)
+{
     EXPECT_EQ(grid.model()->columnCount(), 2);
     EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), "故障代码");
     EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "故障含义");
@@ -99,7 +104,8 @@ TEST_F(FaultLookupTest, ListsDistinctPairsContainingTheQueryText) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is restored";
 }
 
-TEST_F(FaultLookupTest, EnterInTheQueryBoxRunsTheLookup) {
+TEST_F(FaultLookupTest, EnterInTheQueryBoxRunsTheLookup)
+{
     queryBox.setText("44");
     QTest::keyClick(&queryBox, Qt::Key_Return);
     EXPECT_EQ(listedCodes(), QStringList({"4444"}));
@@ -108,7 +114,8 @@ TEST_F(FaultLookupTest, EnterInTheQueryBoxRunsTheLookup) {
     EXPECT_EQ(listedCodes().size(), 5);
 }
 
-TEST_F(FaultLookupTest, UnreadableDatabaseAsksAndCancelEndsTheProgram) {
+TEST_F(FaultLookupTest, UnreadableDatabaseAsksAndCancelEndsTheProgram)
+{
     const MessageBoxRequest expected{QStringLiteral("OBD数据库已损坏！\r\n\r\n按取消键退出本系统"),
                                      QStringLiteral("提示信息！"), MessageButtons::OkCancel,
                                      MessageIcon::Exclamation};
@@ -147,7 +154,8 @@ TEST_F(FaultLookupTest, UnreadableDatabaseAsksAndCancelEndsTheProgram) {
     }
 }
 
-TEST_F(FaultLookupTest, ArrivingCodesAreOfferedAndSounded) {
+TEST_F(FaultLookupTest, ArrivingCodesAreOfferedAndSounded)
+{
     struct Case {
         QString code;
         bool soundOn;

@@ -29,7 +29,8 @@ namespace {
 
 class OpenHelp : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(folder.isValid());
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
     }
@@ -39,7 +40,8 @@ protected:
     UrlRecorder recorder;
 };
 
-TEST_F(OpenHelp, OpensTheManualOfTheProgramFolderByItsAbsolutePath) {
+TEST_F(OpenHelp, OpensTheManualOfTheProgramFolderByItsAbsolutePath)
+{
     // The current folder is somewhere else, as after a file dialog.
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
@@ -53,7 +55,8 @@ TEST_F(OpenHelp, OpensTheManualOfTheProgramFolderByItsAbsolutePath) {
     EXPECT_TRUE(QDir::isAbsolutePath(url.toLocalFile()));
 }
 
-TEST_F(OpenHelp, PrefersHelpChmBesideTheProgram) {
+TEST_F(OpenHelp, PrefersHelpChmBesideTheProgram)
+{
     QFile chm(folder.filePath(QStringLiteral("Help.CHM")));
     ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
     chm.close();
@@ -63,7 +66,8 @@ TEST_F(OpenHelp, PrefersHelpChmBesideTheProgram) {
     EXPECT_EQ(recorder.urls[0], QUrl::fromLocalFile(chm.fileName()));
 }
 
-TEST_F(OpenHelp, RelativeProgramFolderStillGivesAnAbsolutePath) {
+TEST_F(OpenHelp, RelativeProgramFolderStillGivesAnAbsolutePath)
+{
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     openHelp(QStringLiteral("."));
@@ -74,7 +78,8 @@ TEST_F(OpenHelp, RelativeProgramFolderStillGivesAnAbsolutePath) {
               QDir(folder.path()).absoluteFilePath("manual/index.html"));
 }
 
-TEST(AboutWindow, DesignAndPicture) {
+TEST(AboutWindow, DesignAndPicture)
+{
     AboutWindow window;
     EXPECT_EQ(window.objectName(), QStringLiteral("AboutWindow"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("关于"));
@@ -92,7 +97,8 @@ TEST(AboutWindow, DesignAndPicture) {
     EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB888), aboutPicture());
 }
 
-TEST(AboutWindow, PictureIsA24BitDrawingNotABlankFill) {
+TEST(AboutWindow, PictureIsA24BitDrawingNotABlankFill)
+{
     const QImage picture = aboutPicture();
     EXPECT_EQ(picture.size(), QSize(214, 125));
     EXPECT_EQ(picture.format(), QImage::Format_RGB888);
@@ -103,7 +109,8 @@ TEST(AboutWindow, PictureIsA24BitDrawingNotABlankFill) {
     EXPECT_GT(colours.size(), 50);
 }
 
-TEST(AboutWindow, SecondOpeningShowsTheSamePicture) {
+TEST(AboutWindow, SecondOpeningShowsTheSamePicture)
+{
     QImage first, second;
     {
         AboutWindow window;
@@ -117,7 +124,8 @@ TEST(AboutWindow, SecondOpeningShowsTheSamePicture) {
     EXPECT_EQ(first, second);
 }
 
-TEST(Manual, ShipsWithTheSectionsAUserLooksFor) {
+TEST(Manual, ShipsWithTheSectionsAUserLooksFor)
+{
     QFile file(QStringLiteral(ORDAVIA_DATA_DIR "/manual/index.html"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString html = QString::fromUtf8(file.readAll());

@@ -20,7 +20,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-DialStyle speedometer() {
+DialStyle speedometer()
+{
     DialStyle s;
     s.minimum = 0;
     s.maximum = 220;
@@ -29,7 +30,8 @@ DialStyle speedometer() {
     return s;
 }
 
-DialStyle reversedConsumption() {
+DialStyle reversedConsumption()
+{
     DialStyle s;
     s.minimum = 0;
     s.maximum = 35;
@@ -39,7 +41,8 @@ DialStyle reversedConsumption() {
     return s;
 }
 
-TEST(DialGauge, MapsValuesToPointerAnglesAndPinsAtTheEnds) {
+TEST(DialGauge, MapsValuesToPointerAnglesAndPinsAtTheEnds)
+{
     struct Case {
         const char *what;
         DialStyle style;
@@ -77,7 +80,8 @@ TEST(DialGauge, MapsValuesToPointerAnglesAndPinsAtTheEnds) {
 }
 
 // Each instrument asks for a repaint only when what it shows changes.
-TEST(Instruments, RepaintOnlyWhenTheShownValueChanges) {
+TEST(Instruments, RepaintOnlyWhenTheShownValueChanges)
+{
     DialGauge dial(speedometer());
     dial.setValue(80);
     EXPECT_EQ(dial.repaintRequests(), 1);
@@ -120,10 +124,12 @@ TEST(Instruments, RepaintOnlyWhenTheShownValueChanges) {
 
 // The counters above must follow real paints: a shown instrument paints
 // again after a changed value and stays quiet after an unchanged one.
-TEST(Instruments, UnchangedValueCausesNoPaint) {
+TEST(Instruments, UnchangedValueCausesNoPaint)
+{
     struct PaintCounter : QObject {
         int paints = 0;
-        bool eventFilter(QObject *, QEvent *e) override {
+        bool eventFilter(QObject *, QEvent *e) override
+        {
             if (e->type() == QEvent::Paint) ++paints;
             return false;
         }
@@ -154,7 +160,8 @@ TEST(Instruments, UnchangedValueCausesNoPaint) {
     }
 }
 
-TEST(SevenSegmentDisplay, RoundsHalvesAwayFromZeroAndDropsTheSign) {
+TEST(SevenSegmentDisplay, RoundsHalvesAwayFromZeroAndDropsTheSign)
+{
     struct Case {
         double value;
         int shown;
@@ -179,7 +186,8 @@ TEST(SevenSegmentDisplay, RoundsHalvesAwayFromZeroAndDropsTheSign) {
     EXPECT_EQ(digits.repaintRequests(), 1);
 }
 
-TEST(Odometer, ShowsWholeKilometresAndCompletedTenths) {
+TEST(Odometer, ShowsWholeKilometresAndCompletedTenths)
+{
     struct Case {
         double km;
         const char *digits;
@@ -205,7 +213,8 @@ TEST(Odometer, ShowsWholeKilometresAndCompletedTenths) {
     EXPECT_EQ(odometer.value(), 123.4);
 }
 
-TEST(InstrumentPanelDesign, CreatesTheTenInstrumentsInSlotOrder) {
+TEST(InstrumentPanelDesign, CreatesTheTenInstrumentsInSlotOrder)
+{
     QWidget panel;
     panel.setFixedSize(kInstrumentPanelSize);
     const PanelInstruments made = createPanelInstruments(&panel);
@@ -243,7 +252,8 @@ TEST(InstrumentPanelDesign, CreatesTheTenInstrumentsInSlotOrder) {
     EXPECT_EQ(made.displays[InstrumentSlot::EngineSpeedDigits], made.engineSpeedDigits);
 }
 
-TEST(InstrumentPanelDesign, DialScalesAndLabels) {
+TEST(InstrumentPanelDesign, DialScalesAndLabels)
+{
     QWidget panel;
     const PanelInstruments made = createPanelInstruments(&panel);
     struct Scale {
@@ -284,7 +294,8 @@ TEST(InstrumentPanelDesign, DialScalesAndLabels) {
 
 // Instruments only paint inside the space left to them: nothing in the hint
 // strip along the top or on the buttons at the bottom left.
-TEST(InstrumentPanelDesign, KeepsTheHintStripAndButtonsClear) {
+TEST(InstrumentPanelDesign, KeepsTheHintStripAndButtonsClear)
+{
     QWidget panel;
     panel.setFixedSize(kInstrumentPanelSize);
     panel.setAutoFillBackground(true);

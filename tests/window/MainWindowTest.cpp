@@ -83,7 +83,9 @@ TEST(MainWindow, ClosingWithNothingOpenReportsNothing)
 {
     SharedState state;
     ScriptedDialogService dialogs;
-    { MainWindow window(state, dialogs); }
+    {
+        MainWindow window(state, dialogs);
+    }
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -8,6 +8,7 @@
 #include "ui/StatusBar.h"
 #include "ui/instruments/ValueDisplay.h"
 
+#include <qcustomplot.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -17,7 +18,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
-#include <qcustomplot.h>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,10 @@ protected:
         }
         window->liveDisplay().flush();
     }
-    int points(int channel) const { return PlotChart::pointCount(state.mainPlotChannels[channel - 1]); }
+    int points(int channel) const
+    {
+        return PlotChart::pointCount(state.mainPlotChannels[channel - 1]);
+    }
 
     SharedState state;
     ScriptedDialogService dialogs;
@@ -64,15 +67,21 @@ TEST_F(MainWindowViews, ControlsStartAsDesigned)
 {
     window->show();
     window->showStandardView();
-    for (const char *hidden : {"按钮_停止读取", "进度条1", "图片框", "图片框_背景", "编辑框_连续接收",
-                               "标签4", "数据源"})
+    for (const char *hidden : {"按钮_停止读取", "进度条1", "图片框", "图片框_背景",
+                               "编辑框_连续接收", "标签4", "数据源"})
         EXPECT_TRUE(child(hidden)->isHidden()) << hidden;
 
     const std::pair<const char *, const char *> labels[] = {
-        {"标签_转速", "转    速："}, {"标签6", "转/分"}, {"标签_瞬时油耗2", "L/100km"},
-        {"标签_点火提前角", "点火提前角："}, {"标签12", "公  里"}, {"标签17", "时    钟："},
-        {"标签_本次行驶里程", "里程：  0 km"}, {"标签_本次行驶平均油耗", "平均油耗：  0 L/km"},
-        {"标签_总里程", "总 里 程："}, {"透明标签_故障表", "故 障 表："},
+        {"标签_转速", "转    速："},
+        {"标签6", "转/分"},
+        {"标签_瞬时油耗2", "L/100km"},
+        {"标签_点火提前角", "点火提前角："},
+        {"标签12", "公  里"},
+        {"标签17", "时    钟："},
+        {"标签_本次行驶里程", "里程：  0 km"},
+        {"标签_本次行驶平均油耗", "平均油耗：  0 L/km"},
+        {"标签_总里程", "总 里 程："},
+        {"透明标签_故障表", "故 障 表："},
     };
     for (auto [name, caption] : labels) {
         EXPECT_EQ(child<QLabel>(name)->text(), QString::fromUtf8(caption)) << name;
@@ -104,10 +113,10 @@ TEST_F(MainWindowViews, ExampleReadingInTheStandardView)
     receive({std::string(kExample)});
 
     const std::pair<const char *, const char *> fields[] = {
-        {"编辑框_故障码", "0000"}, {"编辑框_电瓶电压", "12.4"}, {"编辑框_水温", "88"},
-        {"编辑框_转速", "3000"}, {"编辑框_点火提前角", "12"}, {"编辑框_喷油脉宽", "4"},
-        {"编辑框_瞬时油耗", "7.5"}, {"编辑框_车速", "80"}, {"编辑框_里程", "123.4"},
-        {"编辑框_总耗油量", "10"}, {"编辑框_平均油耗", "8"}, {"编辑框_时钟", "14：05"},
+        {"编辑框_故障码", "0000"},  {"编辑框_电瓶电压", "12.4"}, {"编辑框_水温", "88"},
+        {"编辑框_转速", "3000"},    {"编辑框_点火提前角", "12"}, {"编辑框_喷油脉宽", "4"},
+        {"编辑框_瞬时油耗", "7.5"}, {"编辑框_车速", "80"},       {"编辑框_里程", "123.4"},
+        {"编辑框_总耗油量", "10"},  {"编辑框_平均油耗", "8"},    {"编辑框_时钟", "14：05"},
     };
     for (auto [name, value] : fields) EXPECT_EQ(text(name), QString::fromUtf8(value)) << name;
     EXPECT_EQ(child<QLabel>("标签_瞬时油耗2")->text(), QStringLiteral("L/100km"));
@@ -199,7 +208,8 @@ TEST_F(MainWindowViews, LayoutFollowsTheClientWidth)
         EXPECT_EQ(child("选择夹1")->width(), wide ? 262 : 120);
         EXPECT_EQ(child("选择夹1")->x(), wide ? width - 265 : width - 130);
         EXPECT_EQ(!child("编辑框_连续接收")->isHidden(), wide);
-        EXPECT_EQ(child("分组框_加油记录")->geometry().size(), child("分组框_历史数据")->geometry().size());
+        EXPECT_EQ(child("分组框_加油记录")->geometry().size(),
+                  child("分组框_历史数据")->geometry().size());
         EXPECT_EQ(child("iPlotX1")->width(), width - 5);
     }
 }

@@ -1,5 +1,5 @@
-#include "support/TestFiles.h"
 #include "components/plot/PlotChart.h"
+#include "support/TestFiles.h"
 
 #include <qcustomplot.h>
 #include <QAction>

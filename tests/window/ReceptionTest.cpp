@@ -22,7 +22,8 @@ namespace {
 using frames::kExample;
 
 const MessageBoxRequest kDiscardQuestion{
-    QStringLiteral("您是否放弃当前行车电脑数据并启动数据接收功能？\r\n\r\n（若需保存请点击“取消”按钮返回）"),
+    QStringLiteral(
+        "您是否放弃当前行车电脑数据并启动数据接收功能？\r\n\r\n（若需保存请点击“取消”按钮返回）"),
     QStringLiteral("友情提示"), MessageButtons::OkCancel, MessageIcon::Exclamation};
 const MessageBoxRequest kStartFailed{QStringLiteral("启动失败"), QString(), MessageButtons::Ok,
                                      MessageIcon::None};

@@ -29,17 +29,19 @@ namespace {
 using frames::kExample;
 using frames::withBytes;
 
-const MessageBoxRequest kNothingToSave{QStringLiteral("对不起，没有接收到行车电脑数据！\r\n无法完成保存！"),
-                                       QStringLiteral("友情提示"), MessageButtons::Ok,
-                                       MessageIcon::Critical};
-const MessageBoxRequest kInvalidFile{QStringLiteral("文件选择错误，请检查！"), QStringLiteral("无效文件"),
-                                     MessageButtons::Ok, MessageIcon::Critical};
+const MessageBoxRequest kNothingToSave{
+    QStringLiteral("对不起，没有接收到行车电脑数据！\r\n无法完成保存！"),
+    QStringLiteral("友情提示"), MessageButtons::Ok, MessageIcon::Critical};
+const MessageBoxRequest kInvalidFile{QStringLiteral("文件选择错误，请检查！"),
+                                     QStringLiteral("无效文件"), MessageButtons::Ok,
+                                     MessageIcon::Critical};
 
 class Recording : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"), dir.filePath(QStringLiteral("ini.cfg")));
+        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
+                    dir.filePath(QStringLiteral("ini.cfg")));
         state.programFolder = dir.path();
         window = std::make_unique<MainWindow>(state, dialogs);
         window->showStandardView();
@@ -48,8 +50,8 @@ protected:
     void receive(const std::string &frameText)
     {
         const auto bytes = frames::bytesOf(frameText);
-        handleReceivedBytes(state, window->liveDisplay(), reinterpret_cast<const char *>(bytes.data()),
-                            bytes.size());
+        handleReceivedBytes(state, window->liveDisplay(),
+                            reinterpret_cast<const char *>(bytes.data()), bytes.size());
     }
     QByteArray receiveText() const { return window->liveDisplay().receiveText().bytes(); }
     QStringList curveFiles() const
@@ -150,8 +152,9 @@ TEST_F(Recording, DataFileThatCannotBeWrittenResetsNothing)
     dialogs.fileAnswers.push_back(dir.filePath(QStringLiteral("no/such/folder/x.DAT")));
     QTest::mouseClick(c->按钮_保存数据, Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], (MessageBoxRequest{QStringLiteral("保存文件失败！"), QStringLiteral("错误"),
-                                                      MessageButtons::Ok, MessageIcon::Critical}));
+    EXPECT_EQ(dialogs.messages[0],
+              (MessageBoxRequest{QStringLiteral("保存文件失败！"), QStringLiteral("错误"),
+                                 MessageButtons::Ok, MessageIcon::Critical}));
     EXPECT_EQ(receiveText().size(), 58);
     EXPECT_TRUE(curveFiles().isEmpty());
     EXPECT_TRUE(c->按钮_保存数据->isEnabled());

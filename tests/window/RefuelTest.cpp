@@ -79,10 +79,11 @@ protected:
     {
         Database db;
         ASSERT_TRUE(db.openMdb(databasePath(folder.path()), QString()));
-        ASSERT_TRUE(db.execute(QStringLiteral("insert into 加油记录 (日期, 里程表, 加油量, 单价, 总金额, "
-                                              "燃油类型, 备注) values (?, ?, ?, ?, ?, ?, ?)"),
-                               {QString::fromLatin1(r.date), r.odometer, r.quantity, r.price,
-                                r.amount, r.grade, r.note}));
+        ASSERT_TRUE(
+            db.execute(QStringLiteral("insert into 加油记录 (日期, 里程表, 加油量, 单价, 总金额, "
+                                      "燃油类型, 备注) values (?, ?, ?, ?, ?, ?, ?)"),
+                       {QString::fromLatin1(r.date), r.odometer, r.quantity, r.price, r.amount,
+                        r.grade, r.note}));
     }
 
     // The stored records as "日期 里程表 加油量 单价 总金额 燃油类型 备注", by ID.
@@ -110,9 +111,9 @@ protected:
 
     void select(int r)
     {
-        list->selectionModel()->select(list->model()->index(r, 1),
-                                       QItemSelectionModel::ClearAndSelect |
-                                           QItemSelectionModel::Rows);
+        list->selectionModel()->select(
+            list->model()->index(r, 1),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     // Opens the entry window through @p open and hands it to @p drive.
@@ -189,8 +190,9 @@ TEST_F(RefuelTest, DeletesTheSelectedRecordAfterAsking)
     dialogs.messageAnswers = {MessageAnswer::No};
     remove->click();
     EXPECT_EQ(stored().size(), 2);
-    const MessageBoxRequest ask{QStringLiteral("您确定删除本行记录吗？！\r\n\r\n点击“ 否 ”  返回！"), kTitle,
-                                MessageButtons::YesNo, MessageIcon::Exclamation};
+    const MessageBoxRequest ask{
+        QStringLiteral("您确定删除本行记录吗？！\r\n\r\n点击“ 否 ”  返回！"), kTitle,
+        MessageButtons::YesNo, MessageIcon::Exclamation};
     EXPECT_EQ(dialogs.messages.back(), ask);
 
     dialogs.messageAnswers = {MessageAnswer::Yes};
@@ -229,15 +231,15 @@ TEST_F(RefuelTest, AddsRecordsAndKeepsTheWindowOpenOnRequest)
         EXPECT_EQ(field(w, "编辑框_加油量")->text(), "0");
         auto *grade = w.findChild<QComboBox *>(QStringLiteral("组合框1"));
         EXPECT_EQ(grade->currentText(), "93#无铅汽油");
-        EXPECT_EQ(w.findChild<QDateEdit *>(QStringLiteral("日期框1"))->date(), QDate::currentDate());
+        EXPECT_EQ(w.findChild<QDateEdit *>(QStringLiteral("日期框1"))->date(),
+                  QDate::currentDate());
 
         // Refused: same odometer as the newest record. Fields stay as typed.
         w.findChild<QDateEdit *>(QStringLiteral("日期框1"))->setDate(QDate(2024, 5, 1));
         field(w, "编辑框_里程表")->setText("1500");
         confirm->click();
-        EXPECT_EQ(dialogs.messages.back(),
-                  (MessageBoxRequest{kBroken, kTitle, MessageButtons::Ok,
-                                     MessageIcon::Exclamation}));
+        EXPECT_EQ(dialogs.messages.back(), (MessageBoxRequest{kBroken, kTitle, MessageButtons::Ok,
+                                                              MessageIcon::Exclamation}));
         EXPECT_EQ(field(w, "编辑框_里程表")->text(), "1500");
 
         // Accepted, with apostrophes in grade and note; then one more.
@@ -344,8 +346,10 @@ TEST_F(RefuelTest, ChangesTheSelectedRecord)
         EXPECT_EQ(field(w, "编辑框_加油量")->text(), "30");
         EXPECT_EQ(field(w, "编辑框_总金额")->text(), "150");
         EXPECT_EQ(field(w, "编辑框_单价")->text(), "5");
-        EXPECT_EQ(w.findChild<QComboBox *>(QStringLiteral("组合框1"))->currentText(), "95#无铅汽油");
-        EXPECT_EQ(w.findChild<QPlainTextEdit *>(QStringLiteral("编辑框_备注"))->toPlainText(), "first");
+        EXPECT_EQ(w.findChild<QComboBox *>(QStringLiteral("组合框1"))->currentText(),
+                  "95#无铅汽油");
+        EXPECT_EQ(w.findChild<QPlainTextEdit *>(QStringLiteral("编辑框_备注"))->toPlainText(),
+                  "first");
         EXPECT_EQ(field(w, "编辑框_ID")->text(), "2");
 
         w.findChild<QPlainTextEdit *>(QStringLiteral("编辑框_备注"))->setPlainText("don't");
@@ -355,8 +359,8 @@ TEST_F(RefuelTest, ChangesTheSelectedRecord)
     });
     EXPECT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[1],
-              (MessageBoxRequest{QStringLiteral("您确定修改本数据吗？"), kTitle, MessageButtons::YesNo,
-                                 MessageIcon::Question}));
+              (MessageBoxRequest{QStringLiteral("您确定修改本数据吗？"), kTitle,
+                                 MessageButtons::YesNo, MessageIcon::Question}));
     EXPECT_EQ(dialogs.messages[2],
               (MessageBoxRequest{QStringLiteral("修改成功！"), kTitle, MessageButtons::Ok,
                                  MessageIcon::Information}));
@@ -457,10 +461,11 @@ TEST_F(RefuelTest, ExportsTheListAsText)
     // A file that cannot be written is reported, not called a success.
     dialogs.fileAnswers = {folder.path()};  // a folder
     log->exportRefuelLogToText();
-    EXPECT_EQ(dialogs.messages.back(),
-              (MessageBoxRequest{QStringLiteral("导出文本失败！\r\n\r\n") +
-                                     QDir::toNativeSeparators(folder.path()),
-                                 QStringLiteral("错误"), MessageButtons::Ok, MessageIcon::Critical}));
+    EXPECT_EQ(
+        dialogs.messages.back(),
+        (MessageBoxRequest{
+            QStringLiteral("导出文本失败！\r\n\r\n") + QDir::toNativeSeparators(folder.path()),
+            QStringLiteral("错误"), MessageButtons::Ok, MessageIcon::Critical}));
 
     // Cancelled: nothing is written or said.
     const size_t before = dialogs.messages.size();
@@ -492,8 +497,8 @@ TEST_F(RefuelTest, ExportsTheListIntoAWorkbook)
     EXPECT_EQ(s.merges, QStringList{"A1:H1"});
     EXPECT_EQ(s.lastRow, 3);
     const std::pair<const char *, const char *> cells[] = {
-        {"A1", "加油记录表"}, {"A2", "日期"},       {"H2", "备注"},      {"A3", "2024-03-10"},
-        {"B3", "1000"},       {"C3", "0"},          {"D3", "30"},        {"E3", "5"},
+        {"A1", "加油记录表"}, {"A2", "日期"},        {"H2", "备注"}, {"A3", "2024-03-10"},
+        {"B3", "1000"},       {"C3", "0"},           {"D3", "30"},   {"E3", "5"},
         {"F3", "150"},        {"G3", "95#无铅汽油"}, {"H3", "it's"},
     };
     for (const auto &[ref, text] : cells) {

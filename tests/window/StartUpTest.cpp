@@ -8,10 +8,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QSysInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,8 +38,8 @@ TEST(StartUp, AppliesSetupIni)
         {"sound 0 stays on", "[setup]\n故障代码声音提醒=0\n", "", true, false, false},
         {"sound 否 stays on", "[setup]\n故障代码声音提醒=否\n", "", true, false, false},
         {"sound 假 turns it off", "[setup]\n故障代码声音提醒=假\n", "", false, false, false},
-        {"标准界面=1 is the instrument view", "[setup]\n标准界面=1\n端口号=COM7\n", "COM7", true, false,
-         false},
+        {"标准界面=1 is the instrument view", "[setup]\n标准界面=1\n端口号=COM7\n", "COM7", true,
+         false, false},
         {"reception only for 真", "[setup]\n开机自启动端口接收=1\n", "", true, false, false},
     };
     for (const auto &c : cases) {
@@ -50,7 +50,8 @@ TEST(StartUp, AppliesSetupIni)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.setupIni);
         }
-        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"), dir.filePath(QStringLiteral("ini.cfg")));
+        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
+                    dir.filePath(QStringLiteral("ini.cfg")));
         SharedState state;
         ScriptedDialogService dialogs;
         MainWindow window(state, dialogs);
@@ -93,9 +94,10 @@ TEST(StartUp, RefusesASecondCopyAndTakesOverAfterACrash)
     SingleInstanceGuard second(lock);
     EXPECT_EQ(runStartUp(window, state, dialogs, second, dir.path()), StartUpResult::SecondCopy);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0],
-              (MessageBoxRequest{QStringLiteral("对不起，您不能重复运行本程序！"), QStringLiteral("警告"),
-                                 MessageButtons::Ok, MessageIcon::Exclamation}));
+    EXPECT_EQ(
+        dialogs.messages[0],
+        (MessageBoxRequest{QStringLiteral("对不起，您不能重复运行本程序！"), QStringLiteral("警告"),
+                           MessageButtons::Ok, MessageIcon::Exclamation}));
     EXPECT_TRUE(state.programFolder.isEmpty());  // nothing else was done
 
     // A lock left by a copy that crashed (its process is gone) is taken over.
@@ -125,8 +127,8 @@ TEST(Menus, RouteToPagesAndSynchronise)
         QAction *entry;
         int page1, page2;
     };
-    const Route routes[] = {{m.接收, 0, 0}, {m.波形显示, 2, 0}, {m.查询故障码, 3, 1}, {m.加油记录, 4, 2},
-                            {m.接收, 0, 0}, {m.打开, 1, 0}};
+    const Route routes[] = {{m.接收, 0, 0},     {m.波形显示, 2, 0}, {m.查询故障码, 3, 1},
+                            {m.加油记录, 4, 2}, {m.接收, 0, 0},     {m.打开, 1, 0}};
     for (const auto &r : routes) {
         window.controls().组合框_故障码->setCurrentIndex(1);
         r.entry->trigger();

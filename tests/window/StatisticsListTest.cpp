@@ -15,10 +15,10 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,9 @@ using frames::dataFileLine;
 using frames::kExample;
 using frames::withBytes;
 
-const MessageBoxRequest kInvalidFile{QStringLiteral("文件选择错误，请检查！"), QStringLiteral("无效文件"),
-                                     MessageButtons::Ok, MessageIcon::Critical};
+const MessageBoxRequest kInvalidFile{QStringLiteral("文件选择错误，请检查！"),
+                                     QStringLiteral("无效文件"), MessageButtons::Ok,
+                                     MessageIcon::Critical};
 
 class StatisticsList : public ::testing::Test {
 protected:
@@ -79,9 +80,12 @@ protected:
     MainWindowControls c;
     StatusBar statusBar;
     ScriptedDialogService dialogs;
-    FileDialogRequest dataFileDialog{FileDialogMode::Open, QStringLiteral("请选择数据文件："),
+    FileDialogRequest dataFileDialog{FileDialogMode::Open,
+                                     QStringLiteral("请选择数据文件："),
                                      QStringLiteral("数据文件(*.txt)|*.txt|数据文件(*.dat)|*.dat"),
-                                     QString(), QStringLiteral("上次.DAT"), QStringLiteral("txt")};
+                                     QString(),
+                                     QStringLiteral("上次.DAT"),
+                                     QStringLiteral("txt")};
     std::unique_ptr<StatisticsLoader> loader;
     std::unique_ptr<StatisticsExport> exporter;
     QStringList opened;
@@ -89,8 +93,9 @@ protected:
 
 TEST_F(StatisticsList, ThirdLineInvalidLeavesTwoRowsAndTheMessage)
 {
-    const QString path = writeFile("a.DAT", dataFileLine(kExample) + dataFileLine(withBytes(kExample, 10, "FFF6")) +
-                                                "0000FFFE\r\n" + dataFileLine(kExample));
+    const QString path =
+        writeFile("a.DAT", dataFileLine(kExample) + dataFileLine(withBytes(kExample, 10, "FFF6")) +
+                               "0000FFFE\r\n" + dataFileLine(kExample));
     load(path);
 
     ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
@@ -125,10 +130,12 @@ TEST_F(StatisticsList, ThirdLineInvalidLeavesTwoRowsAndTheMessage)
 
 TEST_F(StatisticsList, SecondLoadReplacesTheFirstAndAnEmptyFileEmptiesTheList)
 {
-    load(writeFile("a.DAT", dataFileLine(kExample) + dataFileLine(kExample) + dataFileLine(kExample)));
+    load(writeFile("a.DAT",
+                   dataFileLine(kExample) + dataFileLine(kExample) + dataFileLine(kExample)));
     ASSERT_EQ(list().rowCount(), 3);
 
-    load(writeFile("b.DAT", dataFileLine(withBytes(kExample, 23, "091E")) + dataFileLine(kExample)));
+    load(
+        writeFile("b.DAT", dataFileLine(withBytes(kExample, 23, "091E")) + dataFileLine(kExample)));
     EXPECT_EQ(state.statisticsRowNumber, 2);
     ASSERT_EQ(list().rowCount(), 2);
     EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
@@ -188,8 +195,9 @@ TEST_F(StatisticsList, LargeFileLoadsInSlicesWhileTheWindowAnswers)
 
 TEST_F(StatisticsList, ExportReadBackFromTheWorkbook)
 {
-    const QString data = writeFile("a.DAT", dataFileLine(kExample) + dataFileLine(withBytes(kExample, 10, "FFF6")) +
-                                                dataFileLine(withBytes(kExample, 23, "091E")));
+    const QString data =
+        writeFile("a.DAT", dataFileLine(kExample) + dataFileLine(withBytes(kExample, 10, "FFF6")) +
+                               dataFileLine(withBytes(kExample, 23, "091E")));
     load(data);
     const QString path = exportList();
     ASSERT_FALSE(path.isEmpty());
@@ -197,8 +205,9 @@ TEST_F(StatisticsList, ExportReadBackFromTheWorkbook)
     EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("行驶记录表")));
     EXPECT_EQ(opened, QStringList{path});
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], (MessageBoxRequest{QStringLiteral("导出Excel成功！"), QStringLiteral("OK"),
-                                                      MessageButtons::Ok, MessageIcon::Information}));
+    EXPECT_EQ(dialogs.messages[0],
+              (MessageBoxRequest{QStringLiteral("导出Excel成功！"), QStringLiteral("OK"),
+                                 MessageButtons::Ok, MessageIcon::Information}));
     EXPECT_EQ(statusBar.part(3), QStringLiteral("读取完成！"));  // what it showed before
 
     EXPECT_EQ(xlsx::sheetNames(path), QStringList{"表格1"});
@@ -210,7 +219,8 @@ TEST_F(StatisticsList, ExportReadBackFromTheWorkbook)
     const QString columns = QStringLiteral("ABCDEFGHIJKLM");
     for (int col = 0; col < 13; ++col) {
         const QString column(columns[col]);
-        EXPECT_EQ(s.cells.at(column + u'2').text, list().headerData(col, Qt::Horizontal).toString());
+        EXPECT_EQ(s.cells.at(column + u'2').text,
+                  list().headerData(col, Qt::Horizontal).toString());
         // Every cell shows what the list shows; numbers are numbers.
         for (int row = 0; row < 3; ++row) {
             const xlsx::Cell &xc = s.cells.at(column + QString::number(row + 3));
@@ -239,8 +249,9 @@ TEST_F(StatisticsList, ExportOfAnEmptyListWritesNothing)
     exporter->exportStatisticsListToExcel();
     EXPECT_FALSE(exporter->isRunning());
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], (MessageBoxRequest{QStringLiteral("您还没有载入过记录哦！"), QStringLiteral("嘿嘿"),
-                                                      MessageButtons::Ok, MessageIcon::Information}));
+    EXPECT_EQ(dialogs.messages[0],
+              (MessageBoxRequest{QStringLiteral("您还没有载入过记录哦！"), QStringLiteral("嘿嘿"),
+                                 MessageButtons::Ok, MessageIcon::Information}));
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).isEmpty());
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -285,19 +296,23 @@ TEST_F(StatisticsList, ConverterCsvMatchesTheListCellForCell)
 {
     const QString data =
         writeFile("a.DAT", dataFileLine(kExample) + dataFileLine(withBytes(kExample, 10, "FDE8")) +
-                               dataFileLine(withBytes(kExample, 10, "2711")) + dataFileLine(withBytes(kExample, 23, "0C00")) +
-                               dataFileLine(withBytes(kExample, 23, "1800")) + dataFileLine(withBytes(kExample, 4, "FFFF")));
+                               dataFileLine(withBytes(kExample, 10, "2711")) +
+                               dataFileLine(withBytes(kExample, 23, "0C00")) +
+                               dataFileLine(withBytes(kExample, 23, "1800")) +
+                               dataFileLine(withBytes(kExample, 4, "FFFF")));
     load(data);
     const QString csv = dir.filePath(QStringLiteral("a.csv"));
     ASSERT_TRUE(convertDataFile(data, csv).ok);
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), list().rowCount() + 1);
     for (int row = 0; row < list().rowCount(); ++row) {
         const QStringList cells = lines[row + 1].split(u',');
         ASSERT_EQ(cells.size(), 13);
-        for (int col = 0; col < 13; ++col) EXPECT_EQ(cells[col], cell(row, col)) << row << ", " << col;
+        for (int col = 0; col < 13; ++col)
+            EXPECT_EQ(cells[col], cell(row, col)) << row << ", " << col;
     }
 }
 

@@ -26,7 +26,8 @@ const QString kStemB = QStringLiteral(u"2009年3月8日9时0分0秒");
 // (3 points a channel), recording B (5 points a channel) and notes.dat.
 class WaveCompareWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(m_program.isValid());
         m_state.programFolder = m_program.path();
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
@@ -42,7 +43,8 @@ protected:
     QString curveFolder() const { return curveFolderPath(m_program.path()); }
 
     // Channel c's values are c * 100 + i, so a wrong file in a channel shows.
-    void writeRecording(const QString &stem, int points) {
+    void writeRecording(const QString &stem, int points)
+    {
         for (int c = 1; c <= 4; ++c) {
             std::vector<CurvePoint> curve;
             for (int i = 0; i < points; ++i)
@@ -52,14 +54,16 @@ protected:
     }
 
     template <typename T>
-    static T *child(const WaveCompareWindow &w, const QString &name) {
+    static T *child(const WaveCompareWindow &w, const QString &name)
+    {
         T *found = w.findChild<T *>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
 
     // The user picks an entry of the recording list.
-    static void choose(const WaveCompareWindow &w, const QString &text) {
+    static void choose(const WaveCompareWindow &w, const QString &text)
+    {
         QComboBox *box = child<QComboBox>(w, QStringLiteral("组合框1"));
         const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
         ASSERT_GE(index, 0) << text.toStdString();
@@ -67,13 +71,15 @@ protected:
         emit box->activated(index);
     }
 
-    static std::vector<int> pointCounts(const PlotChart *chart) {
+    static std::vector<int> pointCounts(const PlotChart *chart)
+    {
         std::vector<int> counts;
         for (int k = 0; k < 4; ++k) counts.push_back(PlotChart::pointCount(chart->channel(k)));
         return counts;
     }
 
-    static QString labelText(const WaveCompareWindow &w, const QString &name) {
+    static QString labelText(const WaveCompareWindow &w, const QString &name)
+    {
         return child<QLabel>(w, name)->text();
     }
 
@@ -81,7 +87,8 @@ protected:
     SharedState m_state;
 };
 
-TEST_F(WaveCompareWindowTest, ListsEachRecordingOnceAndLoadsAllFourCurves) {
+TEST_F(WaveCompareWindowTest, ListsEachRecordingOnceAndLoadsAllFourCurves)
+{
     WaveCompareWindow w(m_state);
     QComboBox *box = child<QComboBox>(w, QStringLiteral("组合框1"));
     QStringList items;
@@ -103,7 +110,8 @@ TEST_F(WaveCompareWindowTest, ListsEachRecordingOnceAndLoadsAllFourCurves) {
     EXPECT_EQ(labelText(w, QStringLiteral("标签_波形图二")), QStringLiteral("波形图(二)"));
 }
 
-TEST_F(WaveCompareWindowTest, LoadingIntoChartTwoLeavesChartOne) {
+TEST_F(WaveCompareWindowTest, LoadingIntoChartTwoLeavesChartOne)
+{
     WaveCompareWindow w(m_state);
     choose(w, kStemA);
 
@@ -135,7 +143,8 @@ TEST_F(WaveCompareWindowTest, LoadingIntoChartTwoLeavesChartOne) {
     EXPECT_TRUE(w.chart1()->valueAxis(1)->visible());
 }
 
-TEST_F(WaveCompareWindowTest, EmptyEntryClearsTheChartAndItsLabel) {
+TEST_F(WaveCompareWindowTest, EmptyEntryClearsTheChartAndItsLabel)
+{
     WaveCompareWindow w(m_state);
     child<QRadioButton>(w, QStringLiteral("单选框2"))->click();
     choose(w, kStemB);
@@ -151,14 +160,16 @@ TEST_F(WaveCompareWindowTest, EmptyEntryClearsTheChartAndItsLabel) {
     EXPECT_FALSE(child<QCheckBox>(w, QStringLiteral("选择框_转速"))->isChecked());
 }
 
-TEST_F(WaveCompareWindowTest, MissingCurveFolderIsCreatedAndListStaysEmpty) {
+TEST_F(WaveCompareWindowTest, MissingCurveFolderIsCreatedAndListStaysEmpty)
+{
     ASSERT_TRUE(QDir(curveFolder()).removeRecursively());
     WaveCompareWindow w(m_state);
     EXPECT_EQ(child<QComboBox>(w, QStringLiteral("组合框1"))->count(), 0);
     EXPECT_TRUE(QDir(curveFolder()).exists());
 }
 
-TEST_F(WaveCompareWindowTest, ResizingLaysOutTheCharts) {
+TEST_F(WaveCompareWindowTest, ResizingLaysOutTheCharts)
+{
     WaveCompareWindow w(m_state);
     w.show();  // a hidden widget gets its resize event only when shown
     w.resize(646, 480);

@@ -24,7 +24,8 @@ struct Tone {
 };
 constexpr Tone kTones[] = {{0.0, 987.77}, {0.18, 783.99}};  // B5, then G5
 
-double toneSample(const Tone &tone, double t) {
+double toneSample(const Tone &tone, double t)
+{
     const double local = t - tone.start;
     if (local < 0) return 0;
     const double attack = std::min(1.0, local / 0.004);
@@ -33,19 +34,22 @@ double toneSample(const Tone &tone, double t) {
     return attack * decay * (std::sin(phase) + 0.25 * std::sin(2 * phase));
 }
 
-void put16(std::vector<unsigned char> &out, unsigned value) {
+void put16(std::vector<unsigned char> &out, unsigned value)
+{
     out.push_back(value & 0xFF);
     out.push_back((value >> 8) & 0xFF);
 }
 
-void put32(std::vector<unsigned char> &out, unsigned long value) {
+void put32(std::vector<unsigned char> &out, unsigned long value)
+{
     put16(out, value & 0xFFFF);
     put16(out, (value >> 16) & 0xFFFF);
 }
 
 }  // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: makewav <output file>\n");
         return 2;

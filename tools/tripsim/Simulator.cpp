@@ -47,8 +47,7 @@ TripSimulator::TripSimulator(const SimulatorOptions &options)
       m_period(framePeriod(options.baud)),
       m_car(options.seed, options.startSecondOfDay),
       m_lineRng(options.seed ^ kLineStream)
-{
-}
+{}
 
 const SentFrame &TripSimulator::next()
 {

@@ -83,9 +83,14 @@ int main(int argc, char **argv)
             }
             break;
         }
-        case OutputKind::Device: output = openDevice(options.path, options.baud, error); break;
-        case OutputKind::File: output = openFile(options.path, error); break;
-        case OutputKind::None: break;
+        case OutputKind::Device:
+            output = openDevice(options.path, options.baud, error);
+            break;
+        case OutputKind::File:
+            output = openFile(options.path, error);
+            break;
+        case OutputKind::None:
+            break;
     }
     if (!output) return fail(error);
 

@@ -28,17 +28,20 @@ constexpr double kHubRadius = 0.085;
 constexpr double kPointerTip = 0.95;
 constexpr double kPointerTail = 0.15;
 
-QPointF polar(QPointF centre, double radius, double degrees) {
+QPointF polar(QPointF centre, double radius, double degrees)
+{
     const double a = qDegreesToRadians(degrees);
     return {centre.x() + radius * std::cos(a), centre.y() - radius * std::sin(a)};
 }
 
-QRectF circle(QPointF centre, double radius) {
+QRectF circle(QPointF centre, double radius)
+{
     return {centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius};
 }
 
 // Unit-radius extent (y pointing down) of an arc from `from` clockwise by `span`.
-QRectF arcExtent(double from, double span, double radius) {
+QRectF arcExtent(double from, double span, double radius)
+{
     double left = 0, right = 0, top = 0, bottom = 0;  // the centre is part of it
     auto include = [&](double degrees) {
         const double a = qDegreesToRadians(degrees);
@@ -55,7 +58,8 @@ QRectF arcExtent(double from, double span, double radius) {
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
-QString tickText(double value, int decimals) {
+QString tickText(double value, int decimals)
+{
     if (std::abs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0.0;  // no "-0"
     return QString::number(value, 'f', decimals);
 }
@@ -63,7 +67,8 @@ QString tickText(double value, int decimals) {
 }  // namespace
 
 DialGauge::DialGauge(DialStyle style, QSize designSize, QWidget *parent)
-    : QWidget(parent), m_style(std::move(style)) {
+    : QWidget(parent), m_style(std::move(style))
+{
     setFixedSize(designSize);
     // No background fill: only the dial's face is painted, so a neighbour
     // whose rectangle overlaps this one shows around it.
@@ -71,7 +76,8 @@ DialGauge::DialGauge(DialStyle style, QSize designSize, QWidget *parent)
     m_shownStep = stepFor(m_value);
 }
 
-void DialGauge::setValue(double value) {
+void DialGauge::setValue(double value)
+{
     m_value = value;
     const int step = stepFor(value);
     if (step == m_shownStep) return;
@@ -80,33 +86,39 @@ void DialGauge::setValue(double value) {
     update();
 }
 
-int DialGauge::stepFor(double value) const {
+int DialGauge::stepFor(double value) const
+{
     return instruments::shownStep(
         instruments::scaleFraction(value, m_style.minimum, m_style.maximum), kSteps);
 }
 
-double DialGauge::angleForFraction(double fraction) const {
+double DialGauge::angleForFraction(double fraction) const
+{
     const double alongArc = m_style.reversed ? 1.0 - fraction : fraction;
     return m_style.startAngle - m_style.spanAngle * alongArc;
 }
 
-double DialGauge::angleFor(const DialStyle &style, double value) {
+double DialGauge::angleFor(const DialStyle &style, double value)
+{
     const double fraction = instruments::scaleFraction(value, style.minimum, style.maximum);
     return style.startAngle - style.spanAngle * (style.reversed ? 1.0 - fraction : fraction);
 }
 
-double DialGauge::pointerAngle() const {
+double DialGauge::pointerAngle() const
+{
     return angleForFraction(static_cast<double>(m_shownStep) / kSteps);
 }
 
-QRectF DialGauge::captionInk(double radius, double pixels) const {
+QRectF DialGauge::captionInk(double radius, double pixels) const
+{
     const QString text = m_style.caption.trimmed();
     if (text.isEmpty()) return {};
     const QRectF ink = QFontMetricsF(instruments::captionFont(pixels)).tightBoundingRect(text);
     return QRectF(-ink.width() / 2, m_style.captionOffset * radius, ink.width(), ink.height());
 }
 
-DialGauge::Layout DialGauge::layout() const {
+DialGauge::Layout DialGauge::layout() const
+{
     const QRectF area = QRectF(rect()).marginsRemoved(m_style.margins);
     const QRectF arc = arcExtent(m_style.startAngle + kBezelOverhang,
                                  m_style.spanAngle + 2 * kBezelOverhang, kBezelOuter);
@@ -133,7 +145,8 @@ DialGauge::Layout DialGauge::layout() const {
     return l;
 }
 
-void DialGauge::paintEvent(QPaintEvent *) {
+void DialGauge::paintEvent(QPaintEvent *)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -146,7 +159,8 @@ void DialGauge::paintEvent(QPaintEvent *) {
     paintPointer(p, l);
 }
 
-void DialGauge::paintFace(QPainter &p, const Layout &l) const {
+void DialGauge::paintFace(QPainter &p, const Layout &l) const
+{
     const double from = m_style.startAngle + kBezelOverhang;
     const double span = m_style.spanAngle + 2 * kBezelOverhang;
     const QRectF outer = circle(l.centre, kBezelOuter * l.radius);
@@ -173,7 +187,8 @@ void DialGauge::paintFace(QPainter &p, const Layout &l) const {
               qRound(-span * 16));
 }
 
-void DialGauge::paintBands(QPainter &p, const Layout &l) const {
+void DialGauge::paintBands(QPainter &p, const Layout &l) const
+{
     const QRectF ring = circle(l.centre, (1.0 - kBandWidth / 2) * l.radius);
     const double range = m_style.maximum - m_style.minimum;
     double from = m_style.minimum;
@@ -189,7 +204,8 @@ void DialGauge::paintBands(QPainter &p, const Layout &l) const {
     }
 }
 
-void DialGauge::paintTicks(QPainter &p, const Layout &l) const {
+void DialGauge::paintTicks(QPainter &p, const Layout &l) const
+{
     const int majors = std::max(2, m_style.majorTicks);
     const int minors = std::max(0, m_style.minorTicks);
     const int intervals = (majors - 1) * (minors + 1);
@@ -212,7 +228,8 @@ void DialGauge::paintTicks(QPainter &p, const Layout &l) const {
     }
 }
 
-void DialGauge::paintLabels(QPainter &p, const Layout &l) const {
+void DialGauge::paintLabels(QPainter &p, const Layout &l) const
+{
     const int majors = std::max(2, m_style.majorTicks);
     const double step = (m_style.maximum - m_style.minimum) / (majors - 1);
     const int every = std::max(1, m_style.labelEvery);
@@ -255,7 +272,8 @@ void DialGauge::paintLabels(QPainter &p, const Layout &l) const {
     }
 }
 
-void DialGauge::paintCaption(QPainter &p, const Layout &l) const {
+void DialGauge::paintCaption(QPainter &p, const Layout &l) const
+{
     if (l.captionInk.isEmpty()) return;
     const QString text = m_style.caption.trimmed();
     const QFont font = instruments::captionFont(l.captionPixels);
@@ -267,7 +285,8 @@ void DialGauge::paintCaption(QPainter &p, const Layout &l) const {
     p.drawText(QPointF(box.left() - ink.left(), box.top() - ink.top()), text);
 }
 
-void DialGauge::paintPointer(QPainter &p, const Layout &l) const {
+void DialGauge::paintPointer(QPainter &p, const Layout &l) const
+{
     const double r = l.radius;
     p.save();
     p.translate(l.centre);

@@ -19,13 +19,15 @@ constexpr double kHintStripBottom = 41.0;
 constexpr double kButtonsTop = 436.0;
 
 template <typename T>
-T *place(T *widget, const char *name, QRect rect) {
+T *place(T *widget, const char *name, QRect rect)
+{
     widget->setObjectName(QString::fromLatin1(name));
     widget->move(rect.topLeft());
     return widget;
 }
 
-DialStyle speedStyle(int top) {
+DialStyle speedStyle(int top)
+{
     DialStyle s;
     s.minimum = 0;
     s.maximum = 220;
@@ -41,7 +43,8 @@ DialStyle speedStyle(int top) {
     return s;
 }
 
-DialStyle engineSpeedStyle() {
+DialStyle engineSpeedStyle()
+{
     DialStyle s;
     s.minimum = 0;
     s.maximum = 7;
@@ -58,7 +61,8 @@ DialStyle engineSpeedStyle() {
 
 // The four small dials share one look; the arc sits low in the wide widget.
 DialStyle smallStyle(double minimum, double maximum, std::vector<DialBand> bands,
-                     const QString &caption, int top, int height) {
+                     const QString &caption, int top, int height)
+{
     DialStyle s;
     s.minimum = minimum;
     s.maximum = maximum;
@@ -78,7 +82,8 @@ DialStyle smallStyle(double minimum, double maximum, std::vector<DialBand> bands
 
 }  // namespace
 
-PanelInstruments createPanelInstruments(QWidget *panel) {
+PanelInstruments createPanelInstruments(QWidget *panel)
+{
     PanelInstruments made;
 
     const QRect odometer(258, 293, 104, 40);

@@ -23,7 +23,8 @@ constexpr double kCellHeight = 28.0;
 
 // A drum cell: dark at the top and bottom edge, bright where it faces the
 // driver, as a rolling cylinder.
-QLinearGradient drumShade(const QRectF &cell, QColor face) {
+QLinearGradient drumShade(const QRectF &cell, QColor face)
+{
     QLinearGradient g(cell.topLeft(), cell.bottomLeft());
     g.setColorAt(0.0, face.darker(400));
     g.setColorAt(0.22, face.darker(130));
@@ -35,11 +36,13 @@ QLinearGradient drumShade(const QRectF &cell, QColor face) {
 
 }  // namespace
 
-Odometer::Odometer(QSize designSize, QWidget *parent) : QWidget(parent), m_shown(digitsFor(0.0)) {
+Odometer::Odometer(QSize designSize, QWidget *parent) : QWidget(parent), m_shown(digitsFor(0.0))
+{
     setFixedSize(designSize);
 }
 
-QString Odometer::digitsFor(double km) {
+QString Odometer::digitsFor(double km)
+{
     long long tenths = 0;
     if (std::isfinite(km) && km > 0) {
         // The small nudge keeps 123.4 (stored as 123.39999...) on its 4.
@@ -49,7 +52,8 @@ QString Odometer::digitsFor(double km) {
     return QStringLiteral("%1").arg(tenths, kWholeDigits + 1, 10, QLatin1Char('0'));
 }
 
-void Odometer::setValue(double value) {
+void Odometer::setValue(double value)
+{
     m_value = value;
     const QString digits = digitsFor(value);
     if (digits == m_shown) return;
@@ -58,7 +62,8 @@ void Odometer::setValue(double value) {
     update();
 }
 
-void Odometer::paintEvent(QPaintEvent *) {
+void Odometer::paintEvent(QPaintEvent *)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

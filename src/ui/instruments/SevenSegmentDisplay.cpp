@@ -6,7 +6,8 @@
 #include <cmath>
 
 SevenSegmentDisplay::SevenSegmentDisplay(QSize designSize, QWidget *parent)
-    : QLCDNumber(kDigits, parent) {
+    : QLCDNumber(kDigits, parent)
+{
     setFixedSize(designSize);
     // Flat segments in the text colour; unlit ones are painted over with the
     // background and so disappear.
@@ -26,13 +27,15 @@ SevenSegmentDisplay::SevenSegmentDisplay(QSize designSize, QWidget *parent)
     QLCDNumber::display(*m_shown);
 }
 
-std::optional<int> SevenSegmentDisplay::shownNumber(double value) {
+std::optional<int> SevenSegmentDisplay::shownNumber(double value)
+{
     if (std::isnan(value)) return std::nullopt;
     const double magnitude = std::abs(std::round(value));  // std::round: halves away from 0
     return magnitude >= kLargest ? kLargest : static_cast<int>(magnitude);
 }
 
-void SevenSegmentDisplay::setValue(double value) {
+void SevenSegmentDisplay::setValue(double value)
+{
     m_value = value;
     const std::optional<int> number = shownNumber(value);
     if (number == m_shown) return;
@@ -41,7 +44,8 @@ void SevenSegmentDisplay::setValue(double value) {
     showNumber(number);
 }
 
-void SevenSegmentDisplay::showNumber(std::optional<int> number) {
+void SevenSegmentDisplay::showNumber(std::optional<int> number)
+{
     // QLCDNumber repaints on every display() call, so this runs only on change.
     if (number)
         QLCDNumber::display(*number);

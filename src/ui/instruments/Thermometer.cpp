@@ -45,7 +45,8 @@ const Band kBands[] = {
 }  // namespace
 
 Thermometer::Thermometer(QSize designSize, QWidget *parent, double minimum, double maximum)
-    : QWidget(parent), m_minimum(minimum), m_maximum(maximum), m_value(minimum) {
+    : QWidget(parent), m_minimum(minimum), m_maximum(maximum), m_value(minimum)
+{
     setFixedSize(designSize);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -54,11 +55,13 @@ Thermometer::Thermometer(QSize designSize, QWidget *parent, double minimum, doub
     m_shownStep = stepFor(m_value);
 }
 
-int Thermometer::stepFor(double value) const {
+int Thermometer::stepFor(double value) const
+{
     return instruments::shownStep(instruments::scaleFraction(value, m_minimum, m_maximum), kSteps);
 }
 
-void Thermometer::setValue(double value) {
+void Thermometer::setValue(double value)
+{
     m_value = value;
     const int step = stepFor(value);
     if (step == m_shownStep) return;
@@ -67,11 +70,13 @@ void Thermometer::setValue(double value) {
     update();
 }
 
-double Thermometer::shownFraction() const {
+double Thermometer::shownFraction() const
+{
     return static_cast<double>(m_shownStep) / kSteps;
 }
 
-void Thermometer::paintEvent(QPaintEvent *) {
+void Thermometer::paintEvent(QPaintEvent *)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(width() / kDesignWidth, height() / kDesignHeight);
