@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -12,12 +15,21 @@ namespace {
 struct TableFile {
     const char *table;
     const char *file;
+    const char *moreFiles;  // name pattern of further files, or nullptr
 };
 
 const TableFile kTableFiles[] = {
-    {"BOSCH和捷达故障码表", "bosch_jetta_codes.tsv"},
-    {"OBD－II标准故障码表", "obd2_generic_codes.tsv"},
+    {"BOSCH和捷达故障码表", "bosch_jetta_codes.tsv", nullptr},
+    {"OBD－II标准故障码表", "obd2_generic_codes.tsv", "obd2_*.tsv"},
 };
+
+const TableFile *tableFile(const QString &table)
+{
+    for (const TableFile &entry : kTableFiles) {
+        if (table == QString::fromUtf8(entry.table)) return &entry;
+    }
+    return nullptr;
+}
 
 void setError(QString *error, const QString &text)
 {
@@ -51,8 +63,7 @@ bool fillDatabase(sqlite3 *db, const QString &sourceFolder, QString *error)
 
     for (const TableFile &entry : kTableFiles) {
         const QString table = QString::fromUtf8(entry.table);
-        const QString path = sourceFolder + u'/' + QString::fromUtf8(entry.file);
-        const auto codes = readFaultCodeFile(path, error);
+        const auto codes = readFaultCodeTable(faultCodeFiles(sourceFolder, table), error);
         if (!codes) return false;
 
         const QByteArray sql = (QStringLiteral("INSERT INTO ") + quotedIdentifier(table) +
@@ -96,10 +107,25 @@ QStringList faultCodeTableNames()
 
 QString faultCodeFileName(const QString &table)
 {
-    for (const TableFile &entry : kTableFiles) {
-        if (table == QString::fromUtf8(entry.table)) return QString::fromUtf8(entry.file);
+    const TableFile *entry = tableFile(table);
+    return entry ? QString::fromUtf8(entry->file) : QString();
+}
+
+QStringList faultCodeFiles(const QString &sourceFolder, const QString &table)
+{
+    const TableFile *entry = tableFile(table);
+    if (!entry) return {};
+    const QString main = QString::fromUtf8(entry->file);
+    QStringList paths{sourceFolder + u'/' + main};
+    if (entry->moreFiles) {
+        const QStringList names =
+            QDir(sourceFolder)
+                .entryList({QString::fromUtf8(entry->moreFiles)}, QDir::Files, QDir::Name);
+        for (const QString &name : names) {
+            if (name != main) paths.append(sourceFolder + u'/' + name);
+        }
     }
-    return {};
+    return paths;
 }
 
 std::optional<std::vector<FaultCode>> readFaultCodeFile(const QString &path, QString *error)
@@ -127,9 +153,36 @@ std::optional<std::vector<FaultCode>> readFaultCodeFile(const QString &path, QSt
                 QStringLiteral("%1:%2: expected code, tab, meaning").arg(name).arg(lineNumber));
             return std::nullopt;
         }
-        codes.push_back({code, meaning});
+        codes.push_back({code, meaning, lineNumber});
     }
     return codes;
+}
+
+std::optional<std::vector<FaultCode>> readFaultCodeTable(const QStringList &paths, QString *error)
+{
+    std::vector<FaultCode> all;
+    QHash<QString, QString> placeOf;  // code -> "file:line" of its first row
+    for (const QString &path : paths) {
+        const auto codes = readFaultCodeFile(path, error);
+        if (!codes) return std::nullopt;
+        const QString name = QFileInfo(path).fileName();
+        for (const FaultCode &code : *codes) {
+            const QString place = QStringLiteral("%1:%2").arg(name).arg(code.line);
+            const auto seen = placeOf.constFind(code.code);
+            if (seen != placeOf.constEnd()) {
+                setError(error, QStringLiteral("%1: code %2 repeated (first at %3)")
+                                    .arg(place, code.code, *seen));
+                return std::nullopt;
+            }
+            placeOf.insert(code.code, place);
+            all.push_back(code);
+        }
+    }
+    std::stable_sort(all.begin(), all.end(), [](const FaultCode &a, const FaultCode &b) {
+        if (a.code.size() != b.code.size()) return a.code.size() < b.code.size();
+        return a.code < b.code;
+    });
+    return all;
 }
 
 bool buildObdDatabase(const QString &sourceFolder, const QString &path, const QString &password,

@@ -7,20 +7,27 @@
 #include <vector>
 
 // OBD.db is made at build time from the text sources in data/db: schema.sql
-// and one tab-separated file per fault-code table. The same code builds the
-// shipped file (tools/makedb) and the databases of the tests.
+// and tab-separated fault-code files, one or more per table. The same code
+// builds the shipped file (tools/makedb) and the databases of the tests.
 
 /// The two fault-code tables, in the order of the table choice on the
 /// fault-code page.
 QStringList faultCodeTableNames();
 
-/// The source file in data/db of fault-code table @p table; empty for an
+/// The main source file in data/db of fault-code table @p table; empty for an
 /// unknown name.
 QString faultCodeFileName(const QString &table);
+
+/// Every source file of fault-code table @p table in @p sourceFolder: the
+/// main file first (listed even when missing, so reading it reports that),
+/// then the table's further files by name. The generic table also reads every
+/// obd2_*.tsv. Empty for an unknown name.
+QStringList faultCodeFiles(const QString &sourceFolder, const QString &table);
 
 struct FaultCode {
     QString code;
     QString meaning;
+    int line = 0;  // in its source file, from 1
 };
 
 /// Reads a fault-code file (UTF-8): one code per line, the code, a tab and
@@ -29,6 +36,13 @@ struct FaultCode {
 /// meaning.
 std::optional<std::vector<FaultCode>> readFaultCodeFile(const QString &path,
                                                         QString *error = nullptr);
+
+/// Reads the files of one table (see readFaultCodeFile) into one list sorted
+/// by code: shorter codes first, then in character order. Nothing, with
+/// @p error naming both places, when a code occurs twice, in one file or in
+/// two.
+std::optional<std::vector<FaultCode>> readFaultCodeTable(const QStringList &paths,
+                                                         QString *error = nullptr);
 
 /// Creates the database @p path (replacing any file there) from schema.sql
 /// and the fault-code files of @p sourceFolder, keyed with @p password (empty:

@@ -219,9 +219,9 @@ TEST(ObdDatabaseTest, ShippedSourcesBuildADatabaseWithBothFaultTables)
             << e.code.toStdString();
     }
 
-    // Every code of each source file is in its table exactly once.
+    // Every code of each table's source files is in the table exactly once.
     for (const QString &table : faultCodeTableNames()) {
-        const auto codes = readFaultCodeFile(kSources + '/' + faultCodeFileName(table), &error);
+        const auto codes = readFaultCodeTable(faultCodeFiles(kSources, table), &error);
         ASSERT_TRUE(codes) << error.toStdString();
         QSet<QString> seen;
         for (const FaultCode &c : *codes) {
@@ -264,6 +264,65 @@ TEST(ObdDatabaseTest, BadSourcesFailWithoutLeavingAFile)
     ASSERT_EQ(codes->size(), 1u);
     EXPECT_EQ((*codes)[0].code, "1234");
     EXPECT_EQ((*codes)[0].meaning, QStringLiteral("含义"));
+}
+
+TEST(ObdDatabaseTest, TableOfSeveralFilesIsSortedAndRefusesARepeatedCode)
+{
+    QTemporaryDir dir;
+    QFile::copy(kSources + "/schema.sql", dir.filePath("schema.sql"));
+    const auto write = [&](const QString &name, const QByteArray &text) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const QString bosch = faultCodeTableNames()[0];
+    const QString generic = faultCodeTableNames()[1];
+    write(faultCodeFileName(bosch), "00513\t五位\n2111\t闪光\n0000\t结束\n");
+    write(faultCodeFileName(generic), "P0300\t失火\nP0100\t空气流量\n");
+    write("obd2_u0.tsv", "# more\nU0100\t通信\n");
+    write("obd2_b0.tsv", "B0001\t气囊\n");
+    write("other.tsv", "P0100\t不属于任何表\n");
+
+    EXPECT_EQ(faultCodeFiles(dir.path(), generic),
+              QStringList({dir.filePath("obd2_generic_codes.tsv"), dir.filePath("obd2_b0.tsv"),
+                           dir.filePath("obd2_u0.tsv")}));
+    EXPECT_EQ(faultCodeFiles(dir.path(), bosch),
+              QStringList({dir.filePath(faultCodeFileName(bosch))}));
+    EXPECT_EQ(faultCodeFiles(dir.path(), "no such table"), QStringList());
+
+    const QString target = dir.filePath("OBD.db");
+    QString error;
+    ASSERT_TRUE(buildObdDatabase(dir.path(), target, QString(), &error)) << error.toStdString();
+    const auto listed = [&](const QString &table) {
+        Database db;
+        EXPECT_TRUE(db.openMdb(target, QString()));
+        const int set = db.query("SELECT 故障代码 FROM \"" + table + "\" ORDER BY rowid");
+        QStringList codes;
+        for (db.moveFirst(set); !db.isPastLast(set); db.moveNext(set))
+            codes.append(db.readField(set, "故障代码").toString());
+        return codes;
+    };
+    EXPECT_EQ(listed(generic), QStringList({"B0001", "P0100", "P0300", "U0100"}));
+    EXPECT_EQ(listed(bosch), QStringList({"0000", "2111", "00513"})) << "blink codes first";
+
+    // A code repeated within a file or across files fails the build and names both places.
+    struct Case {
+        const char *file;
+        QByteArray text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"obd2_u0.tsv", "U0100\t通信\nP0300\t又一个\n",
+         "obd2_u0.tsv:2: code P0300 repeated (first at obd2_generic_codes.tsv:1)"},
+        {"obd2_u0.tsv", "U0100\t通信\n\nU0100\t通信\n",
+         "obd2_u0.tsv:3: code U0100 repeated (first at obd2_u0.tsv:1)"},
+    };
+    for (const Case &c : cases) {
+        write(c.file, c.text);
+        EXPECT_FALSE(buildObdDatabase(dir.path(), target, QString(), &error)) << c.message;
+        EXPECT_EQ(error, QString::fromUtf8(c.message));
+        EXPECT_TRUE(QFile::exists(target)) << "the database made before stays";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "faults/FaultLookup.h"
 
 #include "app/SharedState.h"
+#include "components/Database.h"
 #include "components/SoundPlayer.h"
 #include "faults/ObdDatabase.h"
 #include "settings/ProfileFile.h"
@@ -23,8 +24,8 @@ namespace {
 const QString kKey = QStringLiteral("kp58146620");
 
 // A program folder with an OBD.db made from small fault-code tables: codes
-// holding "30" at the start, in the middle and at the end, a repeated pair,
-// and a code with an apostrophe.
+// holding "30" at the start, in the middle and at the end, a repeated pair
+// (put in after the build), and a code with an apostrophe.
 class FaultLookupTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
@@ -43,13 +44,19 @@ protected:
         ASSERT_TRUE(QFile::copy(ORDAVIA_DATA_DIR "/db/schema.sql", sources.filePath("schema.sql")));
         const QStringList tables = faultCodeTableNames();
         write(sources.filePath(faultCodeFileName(tables[0])),
-              "3011\t起首\n1302\t中间\n1230\t末尾\n1302\t中间\n4444\t无故障\nA'B\t撇号\n");
+              "3011\t起首\n1302\t中间\n1230\t末尾\n4444\t无故障\nA'B\t撇号\n");
         write(sources.filePath(faultCodeFileName(tables[1])), "P0300\t失火\nP0100\t空气流量\n");
         QString error;
         ASSERT_TRUE(buildObdDatabase(sources.path(), folder.filePath("OBD.db"), kKey, &error))
             << error.toStdString();
         ASSERT_TRUE(
             writeProfileString(folder.filePath("database.ini"), "database", "password", kKey));
+        // The build refuses a repeated code; a database made otherwise may hold one.
+        Database db;
+        ASSERT_TRUE(db.openMdb(folder.filePath("OBD.db"), kKey));
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO \"%1\" VALUES (?, ?)").arg(tables[0]),
+                               {QStringLiteral("1302"), QStringLiteral("中间")}));
+        db.close();
 
         state.programFolder = folder.path();
         tableChoice.addItems(tables);
