@@ -4,6 +4,7 @@
 #include "components/Database.h"
 #include "components/DialogService.h"
 #include "components/SoundPlayer.h"
+#include "faults/FiveDigitCodes.h"
 #include "faults/ObdDatabase.h"
 
 #include <QApplication>
@@ -40,6 +41,34 @@ bool isPlainNumber(const QString &text)
         if (!isAsciiDigit(c)) return false;
     }
     return !text.isEmpty() && (text.size() == 1 || text.front() != u'0');
+}
+
+void appendRow(QStandardItemModel *model, const QString &codeText, const QString &meaningText)
+{
+    auto *code = new QStandardItem(codeText);
+    auto *meaning = new QStandardItem(meaningText);
+    code->setEditable(false);
+    meaning->setEditable(false);
+    model->appendRow({code, meaning});
+}
+
+/// The meaning column of the row for a five-digit code that stands for
+/// generic code @p generic: which code it is and its meaning from the generic
+/// table.
+QString genericCodeText(Database &db, const QString &generic)
+{
+    const QString genericTable = faultCodeTableNames().back();
+    const int set =
+        db.query(QStringLiteral("SELECT 故障含义 FROM \"%1\" WHERE 故障代码 = ?").arg(genericTable),
+                 {generic});
+    QString meaning;
+    if (set >= 0) {
+        db.moveFirst(set);
+        if (!db.isPastLast(set)) meaning = db.readField(set, kMeaningColumn).toString();
+    }
+    if (meaning.isEmpty())
+        return QStringLiteral("即通用故障码%1，%2中没有它的含义").arg(generic, genericTable);
+    return QStringLiteral("即通用故障码%1：%2").arg(generic, meaning);
 }
 
 }  // namespace
@@ -97,12 +126,16 @@ void FaultLookup::lookUpFaultCode()
     if (set < 0) return;
 
     m_model->removeRows(0, m_model->rowCount());
+    QStringList listed;
     for (db.moveFirst(set); !db.isPastLast(set); db.moveNext(set)) {
-        auto *code = new QStandardItem(db.readField(set, kCodeColumn).toString());
-        auto *meaning = new QStandardItem(db.readField(set, kMeaningColumn).toString());
-        code->setEditable(false);
-        meaning->setEditable(false);
-        m_model->appendRow({code, meaning});
+        listed.append(db.readField(set, kCodeColumn).toString());
+        appendRow(m_model, listed.back(), db.readField(set, kMeaningColumn).toString());
+    }
+    // The five-digit table keeps no copy of the generic codes its codes
+    // 16384-17383 stand for: one more row shows the generic code's meaning.
+    if (table == faultCodeTableNames().front()) {
+        const QString generic = genericCodeToAdd(text, listed);
+        if (!generic.isEmpty()) appendRow(m_model, text, genericCodeText(db, generic));
     }
     db.close();
 }

@@ -31,7 +31,9 @@ public:
                 QObject *parent = nullptr);
 
     /// Lists the codes of the chosen table that contain the query text
-    /// (all codes when it is empty).
+    /// (all codes when it is empty). In the five-digit table a query code
+    /// that stands for a generic code (16684 for P0300) and has no row of its
+    /// own gets one more row: the generic code and its meaning.
     void lookUpFaultCode();
 
     /// The arrival rule for a new text of the fault-code field: nothing for

@@ -111,6 +111,45 @@ TEST_F(FaultLookupTest, ListsDistinctPairsContainingTheQueryText)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is restored";
 }
 
+TEST_F(FaultLookupTest, FiveDigitCodeOfAGenericCodeShowsTheGenericMeaning)
+{
+    // 17000 stands for P0616, which the table lists under its own meaning.
+    Database db;
+    ASSERT_TRUE(db.openMdb(folder.filePath("OBD.db"), kKey));
+    ASSERT_TRUE(
+        db.execute(QStringLiteral("INSERT INTO \"%1\" VALUES (?, ?)").arg(faultCodeTableNames()[0]),
+                   {QStringLiteral("17000"), QStringLiteral("本表自有含义")}));
+    db.close();
+
+    const auto rows = [&](const QString &text) {
+        queryBox.setText(text);
+        lookup->lookUpFaultCode();
+        QStringList lines;
+        for (int row = 0; row < grid.model()->rowCount(); ++row)
+            lines.append(grid.model()->index(row, 0).data().toString() + u'|' +
+                         grid.model()->index(row, 1).data().toString());
+        return lines;
+    };
+    struct Case {
+        const char *query;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"16684", {QStringLiteral("16684|即通用故障码P0300：失火")}},
+        {"16484", {QStringLiteral("16484|即通用故障码P0100：空气流量")}},
+        {"16555", {QStringLiteral("16555|即通用故障码P0171，OBD－II标准故障码表中没有它的含义")}},
+        {"17000", {QStringLiteral("17000|本表自有含义")}},
+        {"17978", {}},
+        {"16383", {}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(rows(c.query), c.rows) << c.query;
+
+    // Only the five-digit table adds the row.
+    tableChoice.setCurrentIndex(1);
+    EXPECT_EQ(rows("16684"), QStringList());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(FaultLookupTest, EnterInTheQueryBoxRunsTheLookup)
 {
     queryBox.setText("44");
