@@ -1,8 +1,37 @@
 #include "app/SingleInstanceGuard.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSysInfo>
 
-SingleInstanceGuard::SingleInstanceGuard(const QString &lockPath) : m_lock(lockPath)
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#endif
+
+namespace {
+
+/// True when a process with @p pid exists on this machine.
+bool processExists(qint64 pid)
+{
+    if (pid <= 0) return false;
+#ifdef Q_OS_UNIX
+    // EPERM: it exists but belongs to another user.
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#else
+    // Without a portable check every recorded process counts as running.
+    return true;
+#endif
+}
+
+}  // namespace
+
+SingleInstanceGuard::SingleInstanceGuard(const QString &lockPath)
+    : m_path(lockPath), m_lock(lockPath)
 {
     // A running copy's lock never goes stale by age: only a lock whose
     // process is gone is taken over.
@@ -11,7 +40,40 @@ SingleInstanceGuard::SingleInstanceGuard(const QString &lockPath) : m_lock(lockP
 
 bool SingleInstanceGuard::tryAcquire()
 {
-    return m_lock.isLocked() || m_lock.tryLock(0);
+    if (m_lock.isLocked() || m_lock.tryLock(0)) return true;
+    // No lock could be made at all (a full or read-only temp folder, a folder
+    // in its place): that proves nothing about another copy, so start.
+    if (m_lock.error() != QLockFile::LockFailedError) return true;
+    if (anotherCopyRuns()) return false;
+
+    // The file names no running copy of this machine (empty, garbage, or a
+    // process that is gone) but could not be taken over as it stands: remove
+    // it and try once more. Starting without the lock is better than never.
+    QFile::remove(m_path);
+    m_lock.tryLock(0);
+    return true;
+}
+
+bool SingleInstanceGuard::anotherCopyRuns() const
+{
+#ifdef Q_OS_UNIX
+    // A running copy holds a native lock on its lock file for as long as it
+    // runs; the lock goes with its process, whatever the file holds.
+    const QByteArray path = QFile::encodeName(m_path);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);  // also releases the lock if it was just taken here
+        return held;
+    }
+#endif
+    // Where the file cannot be examined, its record decides: a process of
+    // this machine that still exists.
+    qint64 pid = 0;
+    QString hostName, appName;
+    if (!m_lock.getLockInfo(&pid, &hostName, &appName)) return false;
+    if (!hostName.isEmpty() && hostName != QSysInfo::machineHostName()) return false;
+    return processExists(pid);
 }
 
 QString SingleInstanceGuard::defaultLockPath()

@@ -4,18 +4,26 @@
 #include <QString>
 
 /// Marks a running copy of the program: a lock file named velmaro42 in the
-/// temp folder, held for the life of the process. A lock left behind by a
-/// copy that crashed is taken over, so a new copy starts after a crash.
+/// temp folder, held for the life of the process. Only a copy that provably
+/// runs keeps another from starting: a lock left behind by a crash, an empty
+/// or unreadable lock file are taken over, and where no lock can be made at
+/// all the program starts without one.
 class SingleInstanceGuard {
 public:
     explicit SingleInstanceGuard(const QString &lockPath = defaultLockPath());
 
-    /// True when this process now holds the mark; false when another running
-    /// copy holds it.
+    /// False only when another running copy holds the mark; true otherwise,
+    /// whether or not this process could take it (see holdsLock()).
     bool tryAcquire();
+
+    /// True when this process holds the lock file.
+    bool holdsLock() const { return m_lock.isLocked(); }
 
     static QString defaultLockPath();
 
 private:
+    bool anotherCopyRuns() const;
+
+    QString m_path;
     QLockFile m_lock;
 };

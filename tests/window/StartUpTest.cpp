@@ -111,6 +111,58 @@ TEST(StartUp, RefusesASecondCopyAndTakesOverAfterACrash)
     EXPECT_TRUE(afterCrash.tryAcquire());
 }
 
+// Only a copy that provably runs keeps the program from starting: a lock file
+// nobody owns, or a temp folder where no lock can be made, must not.
+TEST(StartUp, StartsWhenNoRunningCopyHoldsTheLock)
+{
+    struct LockCase {
+        const char *name;
+        const char *contents;  // nullptr: nothing at the path before the start
+        bool folderInItsPlace;
+        bool parentIsAFile;
+        bool holdsLock;
+    };
+    const LockCase cases[] = {
+        {"empty lock file", "", false, false, true},
+        {"garbage bytes", "\xff\xfe\x00garbage\nnot a pid\n", false, false, true},
+        {"pid only, process gone", "999999\n", false, false, true},
+        {"running copy on another host", "1\nvelmaro42\nsome-other-host\n", false, false, true},
+        {"a folder in its place", nullptr, true, false, false},
+        {"the temp folder is a file", nullptr, false, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString lock = dir.filePath(QStringLiteral("velmaro42.lock"));
+        if (c.contents) {
+            QFile f(lock);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.contents);
+        }
+        if (c.folderInItsPlace)
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("velmaro42.lock")));
+        if (c.parentIsAFile) {
+            QFile f(dir.filePath(QStringLiteral("tmp")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            lock = dir.filePath(QStringLiteral("tmp/velmaro42.lock"));
+        }
+        QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
+                    dir.filePath(QStringLiteral("ini.cfg")));
+        SharedState state;
+        ScriptedDialogService dialogs;
+        MainWindow window(state, dialogs);
+        SingleInstanceGuard guard(lock);
+        EXPECT_EQ(runStartUp(window, state, dialogs, guard, dir.path()), StartUpResult::Running);
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(guard.holdsLock(), c.holdsLock);
+        if (c.holdsLock) {
+            // The lock is ours now: a second copy is refused.
+            SingleInstanceGuard second(lock);
+            EXPECT_FALSE(second.tryAcquire());
+        }
+    }
+}
+
 TEST(Menus, RouteToPagesAndSynchronise)
 {
     SharedState state;
