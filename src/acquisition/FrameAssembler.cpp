@@ -5,9 +5,13 @@
 #include "acquisition/FrameText.h"
 #include "app/SharedState.h"
 
+#include <limits>
+
 void handleReceivedByte(SharedState &state, AcquisitionSink &sink, std::uint8_t value)
 {
-    ++state.frameByteCount;
+    // The count saturates: a line that never sends FD cannot make it wrap
+    // around into a small count that would collect digits again.
+    if (state.frameByteCount < std::numeric_limits<int>::max()) ++state.frameByteCount;
     // Beyond 28 bytes the frame can only be discarded, so its digits are no
     // longer kept: a line that never sends FD cannot grow memory without end.
     if (state.frameByteCount <= kFrameBytes) appendHexByte(state.pendingFrameText, value);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using frames::bytesOf;
@@ -127,6 +129,24 @@ TEST(FrameAssembler, ContinuesAPartialFrameAcrossCalls)
     for (size_t i = 10; i < kA.size(); ++i) handleReceivedByte(state, sink, kA[i]);
     EXPECT_EQ(sink.lines, std::vector<std::string>{kFrameA});
     EXPECT_EQ(sink.receiveText, kFrameA + "\r\n");
+}
+
+TEST(FrameAssembler, ALineThatNeverSendsAnEndByteDoesNotStopDelivery)
+{
+    // Gigabytes without FD: the count stops at its largest value, so the
+    // next FD still finds too many bytes and the frame after it arrives.
+    SharedState state;
+    RecordingSink sink;
+    sink.state = &state;
+    state.frameByteCount = std::numeric_limits<int>::max() - 2;
+    const Bytes noise(5, 0x00);
+    handleReceivedBytes(state, sink, reinterpret_cast<const char *>(noise.data()), noise.size());
+    EXPECT_EQ(state.frameByteCount, std::numeric_limits<int>::max());
+    EXPECT_TRUE(state.pendingFrameText.empty());
+    handleReceivedByte(state, sink, 0xFD);
+    EXPECT_EQ(state.frameByteCount, 0);
+    handleReceivedBytes(state, sink, reinterpret_cast<const char *>(kA.data()), kA.size());
+    EXPECT_EQ(sink.lines, std::vector<std::string>{kFrameA});
 }
 
 }  // namespace
