@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -60,11 +61,38 @@ bool isValidUtf8(QByteArrayView bytes)
     return !decoder.hasError();
 }
 
+// A file is UTF-8 when most of its lines that are not plain ASCII are valid
+// UTF-8: one damaged line does not turn a UTF-8 file into a GBK one (whose
+// lines are hardly ever valid UTF-8), so its keys are still found and what
+// is written stays UTF-8.
 Encoding encodingOf(const QByteArray &bytes)
 {
     if (bytes.startsWith(kUtf8Bom)) return Encoding::Utf8;
     if (isAscii(bytes)) return kPlatformEncoding;
-    return isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Legacy;
+    qsizetype valid = 0, invalid = 0;
+    for (qsizetype pos = 0; pos < bytes.size();) {
+        qsizetype lf = bytes.indexOf('\n', pos);
+        if (lf < 0) lf = bytes.size();
+        const QByteArrayView line = QByteArrayView(bytes).sliced(pos, lf - pos);
+        if (!isAscii(line)) ++(isValidUtf8(line) ? valid : invalid);
+        pos = lf + 1;
+    }
+    return valid > invalid ? Encoding::Utf8 : Encoding::Legacy;
+}
+
+// UTF-16 files (Windows editors save them so) are recognised by their byte
+// order mark and worked on as UTF-8 text, then written back as they came.
+std::optional<QStringConverter::Encoding> utf16Of(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE")) return QStringConverter::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF")) return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+QByteArray utf8FromUtf16(const QByteArray &bytes, QStringConverter::Encoding utf16)
+{
+    QStringDecoder decoder(utf16, QStringConverter::Flag::Stateless);
+    return QString(decoder(QByteArrayView(bytes).sliced(2))).toUtf8();
 }
 
 QByteArray lineEndOf(const QByteArray &bytes)
@@ -185,8 +213,10 @@ QString readProfileString(const QString &path, const QString &section, const QSt
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
-    const Encoding encoding = encodingOf(bytes);
+    QByteArray bytes = file.readAll();
+    const std::optional<QStringConverter::Encoding> utf16 = utf16Of(bytes);
+    if (utf16) bytes = utf8FromUtf16(bytes, *utf16);
+    const Encoding encoding = utf16 ? Encoding::Utf8 : encodingOf(bytes);
     const std::vector<ProfileLine> lines = splitLines(bytes, encoding);
     const KeyLookup found = findKey(lines, section, key);
     if (!found.key) return {};
@@ -208,10 +238,14 @@ bool writeProfileString(const QString &path, const QString &section, const QStri
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly)) return false;
         bytes = existing.readAll();
+        if (existing.error() != QFileDevice::NoError) return false;
         existing.close();
     }
+    const std::optional<QStringConverter::Encoding> utf16 = utf16Of(bytes);
+    const QByteArray original = bytes;
+    if (utf16) bytes = utf8FromUtf16(bytes, *utf16);
 
-    const Encoding encoding = encodingOf(bytes);
+    const Encoding encoding = utf16 ? Encoding::Utf8 : encodingOf(bytes);
     const QByteArray lineEnd = lineEndOf(bytes);
     QStringEncoder encoder = encoderFor(encoding);
     const QByteArray encodedValue = encoder(value);
@@ -240,13 +274,17 @@ bool writeProfileString(const QString &path, const QString &section, const QStri
     }
 
     if (updated == bytes && existing.exists()) return true;
+    if (utf16) {
+        QStringEncoder toUtf16(*utf16, QStringConverter::Flag::Stateless);
+        updated = original.first(2) + QByteArray(toUtf16(QString::fromUtf8(updated)));
+    }
 
+    // The whole new file is written beside the old one and replaces it only
+    // when every byte is on disk; on any failure (a full disk, a folder that
+    // refuses new files) the old file stays as it was.
     QSaveFile file(path);
-    // A folder that refuses the temporary file still lets a writable
-    // setup.ini be written in place.
-    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(updated) != updated.size()) {
+    if (file.write(updated) != updated.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

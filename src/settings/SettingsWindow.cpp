@@ -1,11 +1,13 @@
 #include "settings/SettingsWindow.h"
 
 #include "app/SharedState.h"
+#include "components/DialogService.h"
 #include "components/SoundPlayer.h"
 #include "settings/SetupIni.h"
 #include "settings/StartWithSystem.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,9 +50,10 @@ SettingsWindow::SettingsWindow(SharedState &state, SoundPlayer &sound, QLineEdit
 }
 
 int SettingsWindow::run(SharedState &state, SoundPlayer &sound, QLineEdit *mainPortBox,
-                        QWidget *parent)
+                        QWidget *parent, DialogService *dialogs)
 {
     SettingsWindow window(state, sound, mainPortBox, parent);
+    window.setDialogs(dialogs);
     return window.exec();
 }
 
@@ -101,29 +104,36 @@ void SettingsWindow::showSettings()
 
 void SettingsWindow::applySettings()
 {
-    // Failures (a read-only setup.ini, a refused autostart entry) pass
-    // silently and the remaining steps still run.
+    // A refused autostart entry passes silently; a setup.ini that cannot be
+    // written keeps its old contents and is reported once. The remaining
+    // steps still run.
     const QString &folder = m_state.programFolder;
+    bool saved = true;
 
     const bool startWithSystem = 选择框_开机自启动行车软件->isChecked();
     setStartWithSystem(startWithSystem, folder);
-    writeSetupValue(folder, SetupKey::autostartProgram, setupSwitchText(startWithSystem));
+    saved &= writeSetupValue(folder, SetupKey::autostartProgram, setupSwitchText(startWithSystem));
 
-    writeSetupValue(folder, SetupKey::autostartReception,
-                    setupSwitchText(选择框_开机自启动端口接收->isChecked()));
+    saved &= writeSetupValue(folder, SetupKey::autostartReception,
+                             setupSwitchText(选择框_开机自启动端口接收->isChecked()));
 
     const bool faultSound = 选择框_故障代码声音提醒->isChecked();
-    writeSetupValue(folder, SetupKey::faultSound, setupSwitchText(faultSound));
+    saved &= writeSetupValue(folder, SetupKey::faultSound, setupSwitchText(faultSound));
     m_state.faultSoundEnabled = faultSound;
 
     // Takes effect at the next start; the view on screen stays.
     const bool standard = 单选框_标准界面->isChecked();
-    writeSetupValue(folder, SetupKey::standardView, setupSwitchText(standard));
-    writeSetupValue(folder, SetupKey::instrumentView, setupSwitchText(!standard));
+    saved &= writeSetupValue(folder, SetupKey::standardView, setupSwitchText(standard));
+    saved &= writeSetupValue(folder, SetupKey::instrumentView, setupSwitchText(!standard));
 
     const QString port = 编辑框_端口号->text();
-    writeSetupValue(folder, SetupKey::portNumber, port);
+    saved &= writeSetupValue(folder, SetupKey::portNumber, port);
     if (m_mainPortBox) m_mainPortBox->setText(port);
+
+    if (!saved && m_dialogs)
+        m_dialogs->showMessage({QStringLiteral("保存设置失败！\r\n\r\n") +
+                                    QDir::toNativeSeparators(setupIniPath(folder)),
+                                QStringLiteral("错误"), MessageButtons::Ok, MessageIcon::Critical});
 
     m_sound.play(folder + QStringLiteral("/media.wav"));
     accept();

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class DialogService;
 class SoundPlayer;
 struct SharedState;
 
@@ -23,7 +24,11 @@ public:
                    QWidget *parent = nullptr);
 
     /// Builds the window, runs it modally and returns QDialog's result.
-    static int run(SharedState &state, SoundPlayer &sound, QLineEdit *mainPortBox, QWidget *parent);
+    static int run(SharedState &state, SoundPlayer &sound, QLineEdit *mainPortBox, QWidget *parent,
+                   DialogService *dialogs = nullptr);
+
+    /// Where a setup.ini that could not be written is reported; null: nowhere.
+    void setDialogs(DialogService *dialogs) { m_dialogs = dialogs; }
 
 public slots:
     /// Fills the controls from setup.ini.
@@ -38,6 +43,7 @@ private:
     void buildControls();
 
     SharedState &m_state;
+    DialogService *m_dialogs = nullptr;
     SoundPlayer &m_sound;
     QLineEdit *m_mainPortBox;
 

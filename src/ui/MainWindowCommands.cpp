@@ -47,8 +47,9 @@ void MainWindow::connectMenus()
     page(m_menus.波形显示, kCommandCurvesPage);
     page(m_menus.查询故障码, kCommandFaultPage);
     page(m_menus.加油记录, kCommandRefuelPage);
-    connect(m_menus.参数设置, &QAction::triggered, this,
-            [this] { SettingsWindow::run(m_state, *m_sound, m_c.编辑框_串口号, this); });
+    connect(m_menus.参数设置, &QAction::triggered, this, [this] {
+        SettingsWindow::run(m_state, *m_sound, m_c.编辑框_串口号, this, &m_dialogs);
+    });
     connect(m_menus.使用说明, &QAction::triggered, this,
             [this] { openHelp(m_state.programFolder); });
     connect(m_menus.关于, &QAction::triggered, this, [this] { openAboutWindow(this); });

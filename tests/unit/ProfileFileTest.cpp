@@ -1,5 +1,7 @@
 #include "settings/ProfileFile.h"
+#include "support/WriteLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -179,6 +181,64 @@ TEST_F(ProfileFileTest, GbkFileIsReadAndStaysGbk)
     EXPECT_EQ(readBytes(), expected);
     EXPECT_EQ(readProfileString(path(), QStringLiteral("setup"), QStringLiteral("标准界面")),
               QStringLiteral("假"));
+}
+
+// UTF-16 files with their byte order mark are read, and written back in
+// UTF-16 with the same mark: never a second encoding inside one file.
+TEST_F(ProfileFileTest, Utf16FileIsReadAndStaysUtf16)
+{
+    const QString text = QStringLiteral("[setup]\r\n端口号=3\r\n故障代码声音提醒=假\r\n");
+    const QString written =
+        QStringLiteral("[setup]\r\n端口号=3\r\n故障代码声音提醒=真\r\n标准界面=假\r\n");
+    for (auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        SCOPED_TRACE(encoding == QStringConverter::Utf16LE ? "LE" : "BE");
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        writeBytes(encoder(text));
+        EXPECT_EQ(readProfileString(path(), "setup", QStringLiteral("端口号")), "3");
+        ASSERT_TRUE(writeProfileString(path(), "setup", QStringLiteral("故障代码声音提醒"),
+                                       QStringLiteral("真")));
+        ASSERT_TRUE(
+            writeProfileString(path(), "setup", QStringLiteral("标准界面"), QStringLiteral("假")));
+        QStringEncoder expected(encoding, QStringConverter::Flag::WriteBom);
+        EXPECT_EQ(readBytes(), QByteArray(expected(written)));
+    }
+}
+
+// One damaged line leaves a UTF-8 file UTF-8: its keys are found, and what
+// is written is UTF-8, while the damaged line stays as it was.
+TEST_F(ProfileFileTest, Utf8FileWithOneInvalidLineStaysUtf8)
+{
+    const QByteArray before = utf8("[setup]\n端口号=3\n备注=\xB3\x5D\xFF\n故障代码声音提醒=假\n");
+    writeBytes(before);
+    EXPECT_EQ(readProfileString(path(), "setup", QStringLiteral("故障代码声音提醒")),
+              QStringLiteral("假"));
+    ASSERT_TRUE(
+        writeProfileString(path(), "setup", QStringLiteral("标准界面"), QStringLiteral("真")));
+    EXPECT_EQ(readBytes(), before + utf8("标准界面=真\n"));
+}
+
+// A disk that fills up at the first, a middle or the last byte of the new
+// file: the write fails and the old file stays as it was.
+TEST_F(ProfileFileTest, AFailedWriteKeepsTheOldFile)
+{
+    const QByteArray before = utf8("[setup]\n端口号=3\n故障代码声音提醒=假\n标准界面=真\n");
+    const qsizetype newSize = before.size() + 2;  // 端口号=COM3
+    for (qsizetype limit : {qsizetype(0), newSize / 2, newSize - 1}) {
+        SCOPED_TRACE(limit);
+        writeBytes(before);
+        bool written = true;
+        {
+            WriteLimit full(limit);
+            written = writeProfileString(path(), "setup", QStringLiteral("端口号"), "COM3");
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(readBytes(), before);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"setup.ini"})
+            << "nothing left beside it";
+    }
+    // With room it is written.
+    EXPECT_TRUE(writeProfileString(path(), "setup", QStringLiteral("端口号"), "COM3"));
+    EXPECT_EQ(readProfileString(path(), "setup", QStringLiteral("端口号")), "COM3");
 }
 
 TEST_F(ProfileFileTest, RefusesWhatWouldBreakTheFile)

@@ -3,8 +3,11 @@
 #include "settings/SettingsWindow.h"
 #include "settings/SetupIni.h"
 #include "settings/StartWithSystem.h"
+#include "support/ScriptedDialogService.h"
+#include "support/WriteLimit.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -238,6 +241,26 @@ TEST_F(SettingsWindowTest, ConfirmGoesOnWhenNothingCanBeWritten)
     EXPECT_EQ(m_mainPort.text(), QStringLiteral("5"));
     EXPECT_TRUE(m_state.faultSoundEnabled);
     EXPECT_EQ(m_sound.requestCount(), 1);
+}
+
+TEST_F(SettingsWindowTest, ConfirmOnAFullDiskKeepsTheFileAndSaysSo)
+{
+    const QByteArray before("[setup]\n端口号=2\n故障代码声音提醒=假\n; 注释\n[其他]\nx=1\n");
+    writeIni(before);
+    ScriptedDialogService dialogs;
+    SettingsWindow window(m_state, m_sound, &m_mainPort);
+    window.setDialogs(&dialogs);
+    child<QLineEdit>(window, kPort)->setText(QStringLiteral("5"));
+    {
+        WriteLimit full(0);
+        child<QPushButton>(window, QStringLiteral("按钮_设置"))->click();
+    }
+    EXPECT_EQ(fileBytes(iniPath()), before);
+    ASSERT_EQ(dialogs.messages.size(), 1u) << "told once, not once per key";
+    EXPECT_EQ(dialogs.messages[0],
+              (MessageBoxRequest{
+                  QStringLiteral("保存设置失败！\r\n\r\n") + QDir::toNativeSeparators(iniPath()),
+                  QStringLiteral("错误"), MessageButtons::Ok, MessageIcon::Critical}));
 }
 
 TEST_F(SettingsWindowTest, CancelStoresNothing)
