@@ -111,9 +111,30 @@ double roundTo2(double value)
     return d.negative ? -rounded : rounded;
 }
 
+std::optional<double> decimalFromText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype i = 0;
+    if (i < trimmed.size() && (trimmed[i] == u'-' || trimmed[i] == u'+')) ++i;
+    bool digits = false, point = false;
+    for (; i < trimmed.size(); ++i) {
+        const QChar c = trimmed[i];
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value + 0.0;  // -0 becomes 0
+}
+
 double numberFromText(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    return decimalFromText(text).value_or(0.0);
 }

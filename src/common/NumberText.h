@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 // Number to text, as every field and label of the program shows numbers:
@@ -22,6 +23,12 @@ QString numberText(double value);
 /// @p value rounded to 2 decimals, halves away from zero. The value is taken
 /// as its shown decimal text, so 2.675 (stored as 2.67499...) rounds to 2.68.
 double roundTo2(double value);
+
+/// The value of a plain decimal text: an optional sign, digits with an
+/// optional decimal point, blanks around it passed over. Nothing for any
+/// other text (empty, exponents, "inf", "nan", thousands separators) and for
+/// values too large for a double; -0 reads as 0.
+std::optional<double> decimalFromText(const QString &text);
 
 /// Reads a field's text as a number the way the fields are read back: plain
 /// decimal text; an empty text or one that is not a number counts as 0.

@@ -23,9 +23,18 @@ const QString kMeaningColumn = QStringLiteral("故障含义");
 /// Shows the wait cursor for the lifetime of the guard.
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    ~WaitCursor() { restore(); }
+    /// Ends the wait early (before a message box).
+    void restore()
+    {
+        if (m_active) QApplication::restoreOverrideCursor();
+        m_active = false;
+    }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    bool m_active = true;
 };
 
 bool isAsciiDigit(QChar c)
@@ -98,16 +107,9 @@ void FaultLookup::lookUpFaultCode()
 {
     const QString folder = m_state.programFolder;
     Database db;
-    if (!db.openMdb(databasePath(folder), databasePassword(folder))) {
-        const MessageAnswer answer = m_dialogs.showMessage(
-            {QStringLiteral("OBD数据库已损坏！\r\n\r\n按取消键退出本系统"),
-             QStringLiteral("提示信息！"), MessageButtons::OkCancel, MessageIcon::Exclamation});
-        if (answer == MessageAnswer::Cancel) {
-            if (m_endProgram) m_endProgram();
-            return;
-        }
-        // OK: go on; without a database the grid keeps what it shows.
-    }
+    // OK goes on; without a database the grid keeps what it shows.
+    if (!db.openMdb(databasePath(folder), databasePassword(folder)) && !reportDamagedDatabase())
+        return;
 
     WaitCursor wait;
     const QString text = m_queryBox->text();
@@ -123,7 +125,13 @@ void FaultLookup::lookUpFaultCode()
         parameters.append(u'%' + text + u'%');
     }
     const int set = db.query(select, parameters);
-    if (set < 0) return;
+    if (set < 0) {
+        // A table that cannot be read is damage, not "no such code".
+        db.close();
+        wait.restore();
+        reportDamagedDatabase();
+        return;
+    }
 
     m_model->removeRows(0, m_model->rowCount());
     QStringList listed;
@@ -138,6 +146,16 @@ void FaultLookup::lookUpFaultCode()
         if (!generic.isEmpty()) appendRow(m_model, text, genericCodeText(db, generic));
     }
     db.close();
+}
+
+bool FaultLookup::reportDamagedDatabase()
+{
+    const MessageAnswer answer = m_dialogs.showMessage(
+        {QStringLiteral("OBD数据库已损坏！\r\n\r\n按取消键退出本系统"),
+         QStringLiteral("提示信息！"), MessageButtons::OkCancel, MessageIcon::Exclamation});
+    if (answer != MessageAnswer::Cancel) return true;
+    if (m_endProgram) m_endProgram();
+    return false;
 }
 
 void FaultLookup::faultCodeArrived(const QString &code)

@@ -48,6 +48,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Tells the user that OBD.db is damaged, offering to end the program;
+    /// false when the answer ended it.
+    bool reportDamagedDatabase();
+
     SharedState &m_state;
     DialogService &m_dialogs;
     SoundPlayer &m_sound;

@@ -40,6 +40,15 @@ QString nowText(const QDateTime &when)
         .arg(t.second());
 }
 
+QString unusedFilePath(const QString &folder, const QString &stem, const QString &suffix)
+{
+    const QDir dir(folder);
+    QString path = dir.filePath(stem + suffix);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1(%2)%3").arg(stem).arg(n).arg(suffix));
+    return path;
+}
+
 QString curveFileSuffix(int channel)
 {
     if (channel < 1 || channel > kCurveChannelCount) return {};

@@ -16,6 +16,11 @@ QString nowText();
 /// The same text for @p when (its own time zone, as given).
 QString nowText(const QDateTime &when);
 
+/// @p folder / (@p stem + @p suffix), or, when a file of that name exists
+/// (an export a moment earlier, within the same second), the first unused
+/// @p stem + "(n)" + @p suffix, n counting from 2.
+QString unusedFilePath(const QString &folder, const QString &stem, const QString &suffix);
+
 /// Number of curve files of one recording, one per chart channel.
 inline constexpr int kCurveChannelCount = 4;
 

@@ -58,28 +58,33 @@ void RefuelLog::connectControls()
 
 void RefuelLog::loadRefuelLog()
 {
-    m_model->clear();
-    m_state.refuelRecordCount = 0;
-
     Database db;
-    if (!db.openMdb(databasePath(m_state.programFolder), databasePassword(m_state.programFolder)))
+    if (!db.openMdb(databasePath(m_state.programFolder), databasePassword(m_state.programFolder))) {
+        m_model->clear();
+        m_state.refuelRecordCount = 0;
         return;
+    }
 
-    std::vector<RefuelRow> rows;
     // Equal dates keep the order in which the records were added.
     const int set = db.query(QStringLiteral("select * from 加油记录 order by 日期, ID"));
-    if (set >= 0) {
-        static const char *const kColumns[kRefuelColumnCount] = {
-            "ID", "日期", "里程表", nullptr, "加油量", "单价", "总金额", "燃油类型", "备注"};
-        QString names[kRefuelColumnCount];
+    if (set < 0) {
+        // The file opened but its records cannot be read: a damaged file,
+        // never an empty log. What the list shows stays.
+        db.close();
+        reportDamagedDatabase();
+        return;
+    }
+    std::vector<RefuelRow> rows;
+    static const char *const kColumns[kRefuelColumnCount] = {
+        "ID", "日期", "里程表", nullptr, "加油量", "单价", "总金额", "燃油类型", "备注"};
+    QString names[kRefuelColumnCount];
+    for (int c = 0; c < kRefuelColumnCount; ++c)
+        if (kColumns[c]) names[c] = QString::fromUtf8(kColumns[c]);
+    for (db.moveFirst(set); !db.isPastLast(set); db.moveNext(set)) {
+        RefuelRow row;
         for (int c = 0; c < kRefuelColumnCount; ++c)
-            if (kColumns[c]) names[c] = QString::fromUtf8(kColumns[c]);
-        for (db.moveFirst(set); !db.isPastLast(set); db.moveNext(set)) {
-            RefuelRow row;
-            for (int c = 0; c < kRefuelColumnCount; ++c)
-                if (!names[c].isEmpty()) row[c] = refuelFieldText(db.readField(set, names[c]));
-            rows.push_back(std::move(row));
-        }
+            if (!names[c].isEmpty()) row[c] = refuelFieldText(db.readField(set, names[c]));
+        rows.push_back(std::move(row));
     }
     db.close();
 
@@ -107,6 +112,16 @@ int RefuelLog::selectedRow() const
 void RefuelLog::endProgram()
 {
     if (m_endProgram) m_endProgram();
+}
+
+bool RefuelLog::reportDamagedDatabase()
+{
+    const MessageAnswer answer = m_dialogs.showMessage(
+        {QStringLiteral("OBD数据库已损坏！\r\n\r\n按取消键退出本系统"),
+         QStringLiteral("提示信息！"), MessageButtons::OkCancel, MessageIcon::Exclamation});
+    if (answer != MessageAnswer::Cancel) return true;
+    endProgram();
+    return false;
 }
 
 void RefuelLog::deleteSelectedRecord()
@@ -209,8 +224,7 @@ void RefuelLog::exportRefuelLogToExcel()
     request.rowCount = m_state.refuelRecordCount;
     // Kept in the program folder beside the user's other data, named by the
     // moment of the export.
-    const QString path =
-        QDir(m_state.programFolder)
-            .filePath(QStringLiteral("加油记录表") + nowText() + QStringLiteral(".xlsx"));
+    const QString path = unusedFilePath(
+        m_state.programFolder, QStringLiteral("加油记录表") + nowText(), QStringLiteral(".xlsx"));
     exportToSpreadsheet(request, path, m_dialogs, m_openDocument);
 }

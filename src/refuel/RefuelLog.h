@@ -46,7 +46,9 @@ public:
 
     /// Empties the list and fills it again from the database, with the
     /// statistics. A database that does not open leaves the list empty and
-    /// the labels as they were, without a message.
+    /// the labels as they were, without a message; one that opens but whose
+    /// records cannot be read is reported as damaged and leaves the list and
+    /// the labels as they were.
     void loadRefuelLog();
     /// Asks, then deletes the selected record and reloads the log.
     void deleteSelectedRecord();
@@ -69,6 +71,9 @@ public:
 
     /// Ends the program at once (a damaged database, answered with Cancel).
     void endProgram();
+    /// Tells the user that OBD.db is damaged, offering to end the program;
+    /// false when the answer ended it.
+    bool reportDamagedDatabase();
 
     /// Replaces how the program is ended (tests record the request instead).
     void setProgramEnder(std::function<void()> end) { m_endProgram = std::move(end); }

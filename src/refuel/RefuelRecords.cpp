@@ -134,12 +134,8 @@ std::optional<QString> refuelEntryProblem(RefuelEntryMode mode, const RefuelEntr
 
 std::optional<double> refuelFieldNumber(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return 0.0;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return value;
+    if (text.trimmed().isEmpty()) return 0.0;
+    return decimalFromText(text);
 }
 
 QString refuelQuantityText(const QString &amount, const QString &price)

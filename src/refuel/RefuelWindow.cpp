@@ -44,6 +44,13 @@ RefuelWindow::RefuelWindow(RefuelLog &log, RefuelEntryMode mode, int row, QWidge
     buildControls();
 
     connect(编辑框_单价, &QLineEdit::textChanged, this, &RefuelWindow::computeQuantity);
+    // Typing in the amount or the quantity owes the calculation that leaving
+    // the field runs; a save runs it first when the field was not left (Enter
+    // presses the default button while the field keeps its focus).
+    connect(编辑框_总金额, &QLineEdit::textEdited, this,
+            [this] { m_owedCalculation = &RefuelWindow::computeQuantity; });
+    connect(编辑框_加油量, &QLineEdit::textEdited, this,
+            [this] { m_owedCalculation = &RefuelWindow::computeAmount; });
     编辑框_总金额->installEventFilter(this);
     编辑框_加油量->installEventFilter(this);
     connect(按钮_确认或修改, &QPushButton::clicked, this, &RefuelWindow::confirmClicked);
@@ -134,11 +141,13 @@ bool RefuelWindow::eventFilter(QObject *watched, QEvent *event)
 
 void RefuelWindow::computeQuantity()
 {
+    if (m_owedCalculation == &RefuelWindow::computeQuantity) m_owedCalculation = nullptr;
     编辑框_加油量->setText(refuelQuantityText(编辑框_总金额->text(), 编辑框_单价->text()));
 }
 
 void RefuelWindow::computeAmount()
 {
+    if (m_owedCalculation == &RefuelWindow::computeAmount) m_owedCalculation = nullptr;
     编辑框_总金额->setText(refuelAmountText(编辑框_加油量->text(), 编辑框_单价->text()));
 }
 
@@ -160,18 +169,13 @@ std::optional<QVariantList> RefuelWindow::recordValues() const
 
 void RefuelWindow::confirmClicked()
 {
+    if (m_owedCalculation) (this->*m_owedCalculation)();
     const QString folder = m_log.state().programFolder;
     Database db;
-    if (!db.openMdb(databasePath(folder), databasePassword(folder))) {
-        const MessageAnswer answer = m_log.dialogs().showMessage(
-            {QStringLiteral("OBD数据库已损坏！\r\n\r\n按取消键退出本系统"),
-             QStringLiteral("提示信息！"), MessageButtons::OkCancel, MessageIcon::Exclamation});
-        if (answer == MessageAnswer::Cancel) {
-            m_log.endProgram();
-            return;
-        }
-        // OK goes on: the statement then fails and says so.
-    }
+    // OK goes on: the statement then fails and says so.
+    if (!db.openMdb(databasePath(folder), databasePassword(folder)) &&
+        !m_log.reportDamagedDatabase())
+        return;
 
     // Both modes check against the newest record, the list's last row.
     const int last = m_log.state().refuelRecordCount - 1;

@@ -48,6 +48,8 @@ private:
 
     RefuelLog &m_log;
     RefuelEntryMode m_mode;
+    /// The calculation a typed field still owes (see the constructor).
+    void (RefuelWindow::*m_owedCalculation)() = nullptr;
 
     QDateEdit *日期框1 = nullptr;
     QComboBox *组合框1 = nullptr;

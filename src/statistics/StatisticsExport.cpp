@@ -58,8 +58,8 @@ void StatisticsExport::exportStatisticsListToExcel()
     m_abandon = false;
     // Kept in the program folder beside the user's other data, named by the
     // moment of the export.
-    m_path = QDir(m_state.programFolder)
-                 .filePath(QStringLiteral("行驶记录表") + nowText() + QStringLiteral(".xlsx"));
+    m_path = unusedFilePath(m_state.programFolder, QStringLiteral("行驶记录表") + nowText(),
+                            QStringLiteral(".xlsx"));
 
     m_statusBefore = m_statusBar.part(kStatusPart);
     m_statusShown.clear();

@@ -2,7 +2,10 @@
 #include "recording/RecordingNames.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,19 @@ TEST(NowTextTest, CurrentTimeHasAllSixParts)
     const QString text = nowText();
     EXPECT_TRUE(shape.match(text).hasMatch()) << text.toStdString();
     EXPECT_TRUE(text.startsWith(QString::number(before.date().year()) + QStringLiteral(u"年")));
+}
+
+TEST(NowTextTest, UnusedFileNamesCountOnWhenTheNameIsTaken)
+{
+    QTemporaryDir dir;
+    const QString stem = QStringLiteral("行驶记录表2024年3月7日14时5分9秒");
+    const QString expected[] = {stem + ".xlsx", stem + "(2).xlsx", stem + "(3).xlsx"};
+    for (const QString &name : expected) {
+        const QString path = unusedFilePath(dir.path(), stem, QStringLiteral(".xlsx"));
+        EXPECT_EQ(path, QDir(dir.path()).filePath(name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
 }
 
 TEST(CurveFileNameTest, SuffixesAndPaths)

@@ -1,4 +1,7 @@
+#include "common/NumberText.h"
 #include "refuel/RefuelRecords.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,60 @@ TEST(RefuelEntry, FirstRecordOfAnEmptyLogNeedsOnlyAPositiveOdometer)
     const RefuelEntry zero{QDate(2030, 1, 1), "0", "6.5", "40"};
     EXPECT_EQ(refuelEntryProblem(RefuelEntryMode::Add, zero, {}, {}),
               QStringLiteral("您的里程表是不是坏了，呵呵！"));
+}
+
+// What a user may type into a numeric field: only finite decimal numbers are
+// numbers; an empty field counts as 0; anything else cannot be stored.
+TEST(RefuelEntry, HostileFieldTexts)
+{
+    struct Case {
+        const char *text;
+        std::optional<double> value;
+    };
+    const std::string longDigits(400, '9');
+    const Case cases[] = {
+        {"1500", 1500},
+        {" 6.5 ", 6.5},
+        {"-0.1", -0.1},
+        {".5", 0.5},
+        {"5.", 5},
+        {"-0", 0},
+        {"", 0},
+        {"   ", 0},
+        {"inf", std::nullopt},
+        {"-inf", std::nullopt},
+        {"Infinity", std::nullopt},
+        {"nan", std::nullopt},
+        {"NaN", std::nullopt},
+        {"1e400", std::nullopt},
+        {"1e3", std::nullopt},
+        {longDigits.c_str(), std::nullopt},
+        {"0x10", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"+-1", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"12'; drop table 加油记录; --", std::nullopt},
+        {"１２", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const std::optional<double> value = refuelFieldNumber(text);
+        EXPECT_EQ(value.has_value(), c.value.has_value());
+        if (value && c.value) {
+            EXPECT_EQ(*value, *c.value);
+            EXPECT_FALSE(std::signbit(*value) && *value == 0) << "no negative zero";
+        }
+        // Read back for the statistics, what is not a number counts as 0.
+        const double shown = numberFromText(text);
+        EXPECT_TRUE(std::isfinite(shown));
+        EXPECT_EQ(shown, c.value.value_or(0));
+    }
+    // A NUL inside the text ends nothing: the whole text is judged.
+    EXPECT_FALSE(refuelFieldNumber(QString::fromUtf16(u"1\u00002", 3)));
+    EXPECT_EQ(numberFromText(QString::fromUtf16(u"1\u00002", 3)), 0.0);
 }
 
 TEST(RefuelEntry, PriceQuantityAndAmount)

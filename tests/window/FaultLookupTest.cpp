@@ -5,6 +5,7 @@
 #include "components/SoundPlayer.h"
 #include "faults/ObdDatabase.h"
 #include "settings/ProfileFile.h"
+#include "support/DamagedDatabase.h"
 #include "support/ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,32 @@ TEST_F(FaultLookupTest, UnreadableDatabaseAsksAndCancelEndsTheProgram)
         endCalls = 0;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+TEST_F(FaultLookupTest, ADamagedTableIsReportedNotShownAsNoMatch)
+{
+    lookUp("30");  // rows from before the trouble
+    damageTablePage(folder.filePath("OBD.db"), kKey, faultCodeTableNames()[0]);
+    const MessageBoxRequest damaged{QStringLiteral("OBD数据库已损坏！\r\n\r\n按取消键退出本系统"),
+                                    QStringLiteral("提示信息！"), MessageButtons::OkCancel,
+                                    MessageIcon::Exclamation};
+    dialogs.messageAnswers = {MessageAnswer::Ok};
+    EXPECT_EQ(lookUp(""), QStringList({"1230", "1302", "3011"})) << "the grid keeps its rows";
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], damaged);
+    EXPECT_EQ(endCalls, 0);
+
+    dialogs.messageAnswers = {MessageAnswer::Cancel};
+    lookup->lookUpFaultCode();
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(endCalls, 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The other table is intact and still answers.
+    tableChoice.setCurrentIndex(1);
+    dialogs.messages.clear();
+    EXPECT_EQ(lookUp("P0"), QStringList({"P0100", "P0300"}));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(FaultLookupTest, ArrivingCodesAreOfferedAndSounded)

@@ -4,6 +4,7 @@
 #include "refuel/RefuelListModel.h"
 #include "refuel/RefuelLog.h"
 #include "refuel/RefuelWindow.h"
+#include "support/DamagedDatabase.h"
 #include "support/ScriptedDialogService.h"
 #include "support/XlsxReader.h"
 
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -217,6 +219,28 @@ TEST_F(RefuelTest, DeletesTheSelectedRecordAfterAsking)
     EXPECT_EQ(state.refuelRecordCount, 0);
 }
 
+TEST_F(RefuelTest, ADamagedTableIsReportedNotShownAsAnEmptyLog)
+{
+    loadTwo();
+    const QString total = labels[0]->text();
+    damageTablePage(databasePath(folder.path()), QString(), QStringLiteral("加油记录"));
+    const MessageBoxRequest damaged{QStringLiteral("OBD数据库已损坏！\r\n\r\n按取消键退出本系统"),
+                                    QStringLiteral("提示信息！"), MessageButtons::OkCancel,
+                                    MessageIcon::Exclamation};
+    for (MessageAnswer answer : {MessageAnswer::Ok, MessageAnswer::Cancel}) {
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {answer};
+        log->loadRefuelLog();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0], damaged);
+        // What was shown stays: no empty list, no zero totals.
+        EXPECT_EQ(state.refuelRecordCount, 2);
+        EXPECT_EQ(log->model().rowCount(), 2);
+        EXPECT_EQ(labels[0]->text(), total);
+    }
+    EXPECT_EQ(endRequests, 1);
+}
+
 TEST_F(RefuelTest, AddsRecordsAndKeepsTheWindowOpenOnRequest)
 {
     loadTwo();
@@ -280,6 +304,64 @@ TEST_F(RefuelTest, AddsRecordsAndKeepsTheWindowOpenOnRequest)
     EXPECT_EQ(stored().mid(2),
               QStringList({"2024-05-01|1900|50|6|300|95#'无铅'|it's \"full\"\nline 2",
                            "2024-06-01|2300|40|6|240|95#'无铅'|it's \"full\"\nline 2"}));
+}
+
+// Enter presses the default button while the typed field keeps its focus:
+// the calculation its leaving would run must still come before the save.
+TEST_F(RefuelTest, EnterSavesWithTheCalculationOfTheFieldJustTyped)
+{
+    struct Case {
+        const char *name;
+        const char *typedField;
+        const char *typed;
+        const char *expected;  // the stored record
+    };
+    const Case cases[] = {
+        {"amount typed", "编辑框_总金额", "300", "2024-05-01|1900|50|6|300|93#无铅汽油|"},
+        {"quantity typed", "编辑框_加油量", "40", "2024-05-01|1900|40|6|240|93#无铅汽油|"},
+    };
+    loadTwo();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        withWindow(&RefuelLog::addRecord, [&](RefuelWindow &w) {
+            w.findChild<QDateEdit *>(QStringLiteral("日期框1"))->setDate(QDate(2024, 5, 1));
+            field(w, "编辑框_里程表")->setText("1900");
+            QLineEdit *typed = field(w, c.typedField);
+            QTest::keyClicks(typed, QString::fromLatin1(c.typed));
+            dialogs.messageAnswers = {MessageAnswer::No};
+            QTest::keyClick(typed, Qt::Key_Return);
+            EXPECT_FALSE(w.isVisible());
+        });
+        ASSERT_EQ(stored().size(), 3);
+        EXPECT_EQ(stored()[2], QString::fromUtf8(c.expected));
+        Database db;
+        ASSERT_TRUE(db.openMdb(databasePath(folder.path()), QString()));
+        ASSERT_TRUE(db.execute(QStringLiteral("delete from 加油记录 where 里程表 = 1900")));
+        db.close();
+        log->loadRefuelLog();
+    }
+}
+
+TEST_F(RefuelTest, NoRecordWithAnInfiniteOrUndefinedNumber)
+{
+    loadTwo();
+    for (const char *bad : {"inf", "nan", "1e400", "-inf"}) {
+        SCOPED_TRACE(bad);
+        withWindow(&RefuelLog::addRecord, [&](RefuelWindow &w) {
+            w.findChild<QDateEdit *>(QStringLiteral("日期框1"))->setDate(QDate(2024, 5, 1));
+            for (const char *name : {"编辑框_里程表", "编辑框_单价", "编辑框_加油量"}) {
+                field(w, "编辑框_里程表")->setText("1900");
+                field(w, "编辑框_单价")->setText("6");
+                field(w, "编辑框_加油量")->setText("40");
+                leave(field(w, "编辑框_加油量"));
+                field(w, name)->setText(QString::fromLatin1(bad));
+                w.findChild<QPushButton *>(QStringLiteral("按钮_确认或修改"))->click();
+                EXPECT_NE(dialogs.messages.back().icon, MessageIcon::Information) << name;
+            }
+            w.reject();
+        });
+    }
+    EXPECT_EQ(stored().size(), 2);
 }
 
 TEST_F(RefuelTest, FirstRecordOfAnEmptyLog)
@@ -506,6 +588,13 @@ TEST_F(RefuelTest, ExportsTheListIntoAWorkbook)
         EXPECT_EQ(s.cells.at(ref).text, QString::fromUtf8(text)) << ref;
     }
     EXPECT_FALSE(xlsx::style(path, s.cells.at("A1").style).underline);
+
+    // A second export within the same second gets a name of its own.
+    log->exportRefuelLogToExcel();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[1], opened[0]);
+    EXPECT_TRUE(QFileInfo::exists(opened[0]));
+    EXPECT_TRUE(QFileInfo::exists(opened[1]));
 }
 
 }  // namespace
