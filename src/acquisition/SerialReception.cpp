@@ -41,6 +41,7 @@ SerialReception::SerialReception(SharedState &state, MainWindowControls &control
 {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialReception::bytesArrived);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialReception::portFailed);
+    connect(&m_port, &QIODevice::aboutToClose, this, &SerialReception::portClosing);
 }
 
 void SerialReception::toggleReception()
@@ -87,16 +88,59 @@ void SerialReception::start()
         m_c.按钮_保存数据->setEnabled(false);
         return;
     }
-    m_dialogs.showMessage(
-        {QStringLiteral("启动失败"), QString(), MessageButtons::Ok, MessageIcon::None});
+    m_dialogs.showMessage({startFailureText(device.value_or(QString())), QString(),
+                           MessageButtons::Ok, MessageIcon::None});
     m_statusBar.setPart(1, kPortClosed);
     m_statusBar.setPart(3, kStopped);
+}
+
+QString SerialReception::startFailureText(const QString &device) const
+{
+    const QString portText = m_c.编辑框_串口号->text().trimmed();
+    QString reason;
+    if (device.isEmpty()) {
+        reason = portText.isEmpty() ? QStringLiteral("没有填写端口号")
+                                    : QStringLiteral("“%1”不是端口号或设备名").arg(portText);
+    } else {
+        switch (m_port.error()) {
+            case QSerialPort::DeviceNotFoundError:
+                reason = QStringLiteral("找不到该端口（行车电脑或串口线是否已接好？）");
+                break;
+            case QSerialPort::PermissionError:
+                reason = QStringLiteral("没有权限打开该端口，或端口正被其他程序使用");
+                break;
+            case QSerialPort::OpenError:
+                reason = QStringLiteral("该端口已被打开");
+                break;
+            default:
+                reason = QStringLiteral("系统报告：") + m_port.errorString();
+                break;
+        }
+    }
+    return QStringLiteral(
+               "启动失败\r\n\r\n端口：%1\r\n原因：%2\r\n\r\n"
+               "请在“串口”页的 COM 框中填写行车电脑所接的端口号（如 1 或 "
+               "/dev/ttyUSB0），默认端口号在“功能”菜单的“参数设置”中设置。")
+        .arg(device.isEmpty() ? QStringLiteral("（无）") : device, reason);
 }
 
 void SerialReception::stop()
 {
     setCaptions(kStart);
     m_port.close();
+    showStopped();
+}
+
+void SerialReception::portClosing()
+{
+    if (m_c.按钮_串口->text() == kStop) {
+        setCaptions(kStart);
+        showStopped();
+    }
+}
+
+void SerialReception::showStopped()
+{
     m_statusBar.setPart(1, kPortClosed);
     m_statusBar.setPart(3, kStopped);
     m_c.时钟_标注->stop();

@@ -28,6 +28,15 @@ public:
 private:
     void start();
     void stop();
+    /// Shows reception as stopped (captions, status, timer, buttons, trip
+    /// start values); the port is already closed or closing.
+    void showStopped();
+    /// The port closes while the captions still say reception runs: someone
+    /// else closed it (a save does), so the window must stop saying so.
+    void portClosing();
+    /// The message of a port that did not open: which port, why, and where
+    /// the port is set.
+    QString startFailureText(const QString &device) const;
     void setCaptions(const QString &caption);
     void bytesArrived();
     void portFailed(QSerialPort::SerialPortError error);

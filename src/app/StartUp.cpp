@@ -4,6 +4,7 @@
 #include "app/SharedState.h"
 #include "app/SingleInstanceGuard.h"
 #include "components/DialogService.h"
+#include "components/plot/PlotChart.h"
 #include "settings/ProfileFile.h"
 #include "ui/LiveDisplay.h"
 #include "ui/MainWindow.h"
@@ -33,6 +34,10 @@ StartUpResult runStartUp(MainWindow &window, SharedState &state, DialogService &
     }
 
     state.programFolder = programFolder;
+    // The chart starts with the settings file applied, as after every reset,
+    // so its colours do not change at the first save or replay.
+    window.controls().iPlotX1->loadChartSettings(
+        QDir(programFolder).filePath(QStringLiteral("ini.cfg")));
     window.liveDisplay().fetchChartHandles();
     state.gaugeTable = window.controls().gauges;
     // Let what is pending run (at most 2 s) before the settings are applied,

@@ -8,6 +8,7 @@
 #include "app/SingleInstanceGuard.h"
 #include "app/StartUp.h"
 #include "components/QtDialogService.h"
+#include "ui/ChineseUi.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setApplicationName(QStringLiteral("velmaro42"));
+    applyChineseUi(app);
 
     SharedState state;
     SharedStateRelease release{state};

@@ -146,6 +146,12 @@ void FaultLookup::lookUpFaultCode()
         if (!generic.isEmpty()) appendRow(m_model, text, genericCodeText(db, generic));
     }
     db.close();
+    // An empty grid alone looks like a failure: say that nothing matched.
+    if (m_model->rowCount() == 0) {
+        m_dialogs.showMessage(
+            {QStringLiteral("在“%1”中没有找到与“%2”相符的故障码。").arg(table, text),
+             QStringLiteral("友情提示"), MessageButtons::Ok, MessageIcon::Information});
+    }
 }
 
 bool FaultLookup::reportDamagedDatabase()

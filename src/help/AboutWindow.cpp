@@ -1,5 +1,6 @@
 #include "help/AboutWindow.h"
 
+#include "components/WindowPlacement.h"
 #include "help/AboutPicture.h"
 
 #include <QLabel>
@@ -14,6 +15,7 @@ AboutWindow::AboutWindow(QWidget *parent)
     setModal(true);
     setGeometry(50, 50, 232, 215);
     setFixedSize(232, 215);
+    centreOverParent(this);
 
     // A sunken one-pixel frame around the 214 × 125 picture.
     图片框1 = new QLabel(this);

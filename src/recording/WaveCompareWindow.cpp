@@ -1,6 +1,7 @@
 #include "recording/WaveCompareWindow.h"
 
 #include "app/SharedState.h"
+#include "components/WindowPlacement.h"
 #include "components/plot/PlotChart.h"
 #include "recording/CompareLayout.h"
 #include "recording/RecordingNames.h"
@@ -95,6 +96,7 @@ WaveCompareWindow::WaveCompareWindow(SharedState &state, QWidget *parent)
     buildControls();
     setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
     layOutCompareWindow(width(), height());
+    centreOverParent(this);
 
     connect(单选框1, &QRadioButton::clicked, this, [this] {
         if (单选框1->isChecked()) bindComparePlot(iPlotX1);

@@ -2,6 +2,7 @@
 
 #include "app/SharedState.h"
 #include "components/Database.h"
+#include "components/WindowPlacement.h"
 #include "refuel/RefuelListModel.h"
 #include "refuel/RefuelLog.h"
 
@@ -42,6 +43,7 @@ RefuelWindow::RefuelWindow(RefuelLog &log, RefuelEntryMode mode, int row, QWidge
     setWindowTitle(QStringLiteral("加油记录"));
     setFixedSize(376, 314);
     buildControls();
+    centreOverParent(this);
 
     connect(编辑框_单价, &QLineEdit::textChanged, this, &RefuelWindow::computeQuantity);
     // Typing in the amount or the quantity owes the calculation that leaving

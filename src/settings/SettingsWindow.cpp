@@ -3,6 +3,7 @@
 #include "app/SharedState.h"
 #include "components/DialogService.h"
 #include "components/SoundPlayer.h"
+#include "components/WindowPlacement.h"
 #include "settings/SetupIni.h"
 #include "settings/StartWithSystem.h"
 
@@ -43,6 +44,7 @@ SettingsWindow::SettingsWindow(SharedState &state, SoundPlayer &sound, QLineEdit
     setGeometry(50, 50, 401, 240);
     setFixedSize(401, 240);
     buildControls();
+    centreOverParent(this);
 
     connect(按钮_设置, &QPushButton::clicked, this, &SettingsWindow::applySettings);
     connect(按钮_取消, &QPushButton::clicked, this, &SettingsWindow::cancelSettings);
@@ -62,23 +64,23 @@ void SettingsWindow::buildControls()
     分组框1 = make<QGroupBox>(this, u"分组框1", QRect(4, 6, 388, 130));
     分组框4 = make<QGroupBox>(分组框1, u"分组框4", QRect(8, 8, 372, 40));
     标签_端口号 =
-        make<QLabel>(分组框4, u"标签_端口号", QRect(8, 10, 72, 24), QStringLiteral("默认端口号："));
-    编辑框_端口号 = make<QLineEdit>(分组框4, u"编辑框_端口号", QRect(85, 12, 32, 20));
+        make<QLabel>(分组框4, u"标签_端口号", QRect(8, 10, 78, 24), QStringLiteral("默认端口号："));
+    编辑框_端口号 = make<QLineEdit>(分组框4, u"编辑框_端口号", QRect(88, 12, 118, 20));
     选择框_故障代码声音提醒 =
-        make<QCheckBox>(分组框4, u"选择框_故障代码声音提醒", QRect(189, 8, 120, 24),
+        make<QCheckBox>(分组框4, u"选择框_故障代码声音提醒", QRect(220, 8, 146, 24),
                         QStringLiteral("故障代码声音提醒"));
 
     分组框3 =
         make<QGroupBox>(分组框1, u"分组框3", QRect(7, 59, 184, 64), QStringLiteral("开机自启动"));
     选择框_开机自启动行车软件 = make<QCheckBox>(分组框3, u"选择框_开机自启动行车软件",
-                                                QRect(16, 24, 68, 24), QStringLiteral("行车软件"));
+                                                QRect(10, 25, 82, 24), QStringLiteral("行车软件"));
     选择框_开机自启动端口接收 = make<QCheckBox>(分组框3, u"选择框_开机自启动端口接收",
-                                                QRect(96, 25, 68, 24), QStringLiteral("端口接收"));
+                                                QRect(96, 25, 82, 24), QStringLiteral("端口接收"));
 
     分组框2 = make<QGroupBox>(分组框1, u"分组框2", QRect(197, 59, 184, 64), QStringLiteral("视图"));
-    单选框_标准界面 = make<QRadioButton>(分组框2, u"单选框_标准界面", QRect(14, 25, 72, 24),
+    单选框_标准界面 = make<QRadioButton>(分组框2, u"单选框_标准界面", QRect(10, 25, 82, 24),
                                          QStringLiteral("标准界面"));
-    单选框_仪表界面 = make<QRadioButton>(分组框2, u"单选框_仪表界面", QRect(104, 25, 72, 24),
+    单选框_仪表界面 = make<QRadioButton>(分组框2, u"单选框_仪表界面", QRect(96, 25, 82, 24),
                                          QStringLiteral("仪表界面"));
 
     按钮_设置 =

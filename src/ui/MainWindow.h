@@ -78,7 +78,8 @@ private:
     void connectControls();
     void connectMenus();
     void selectCommandPage(int page, bool synchroniseAfter);
-    void setFixedBorder(bool fixed);
+    /// Lets the user resize the window down to @p minimum (outer size).
+    void setResizableFrom(QSize minimum);
 
     SharedState &m_state;
     DialogService &m_dialogs;

@@ -51,7 +51,7 @@ void MainWindow::connectMenus()
         SettingsWindow::run(m_state, *m_sound, m_c.编辑框_串口号, this, &m_dialogs);
     });
     connect(m_menus.使用说明, &QAction::triggered, this,
-            [this] { openHelp(m_state.programFolder); });
+            [this] { openHelp(m_state.programFolder, m_dialogs); });
     connect(m_menus.关于, &QAction::triggered, this, [this] { openAboutWindow(this); });
 }
 

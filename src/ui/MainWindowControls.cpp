@@ -1,7 +1,10 @@
 #include "ui/MainWindowControls.h"
 
 #include "components/plot/PlotChart.h"
+#include "ui/MainWindowLayout.h"
 #include "ui/ReceiveTextView.h"
+#include "ui/WrappingButton.h"
+#include "ui/WrappingTabWidget.h"
 #include "ui/instruments/InstrumentPanelDesign.h"
 
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -40,6 +44,14 @@ QLabel *label(QWidget *parent, const char16_t *name, const QString &text, QRect 
 QPushButton *button(QWidget *parent, const char16_t *name, const QString &text, QRect rect)
 {
     auto *b = make<QPushButton>(parent, name, rect);
+    b->setText(text);
+    return b;
+}
+
+// A button whose caption may take two lines (the narrow command pages).
+QPushButton *wrappingButton(QWidget *parent, const char16_t *name, const QString &text, QRect rect)
+{
+    auto *b = make<WrappingButton>(parent, name, rect);
     b->setText(text);
     return b;
 }
@@ -108,6 +120,7 @@ QLineEdit *fieldRow(QGroupBox *box, const char16_t *captionName, const QString &
 {
     label(box, captionName, caption, QRect(captionLeft, at.y() + 2, at.x() - captionLeft, 18));
     auto *field = make<QLineEdit>(box, fieldName, QRect(at, QSize(55, 20)));
+    field->setReadOnly(true);  // it shows readings; nothing typed there is used
     if (unitName) {
         QLabel *u = label(box, unitName, unit, QRect(at.x() + 58, at.y() + 2, 60, 18));
         if (unitLabel) *unitLabel = u;
@@ -156,8 +169,9 @@ void buildDataPanel(QWidget *client, MainWindowControls &c, const ReceiveText &r
 
 void buildCommandTabs(QWidget *client, MainWindowControls &c)
 {
-    c.选择夹1 = make<QTabWidget>(client, u"选择夹1", QRect(506, 0, 120, 141));
-    c.选择夹1->setUsesScrollButtons(true);
+    // Five captions do not fit one row of the narrow control: the tabs wrap
+    // onto two rows rather than hide behind scroll arrows.
+    c.选择夹1 = make<WrappingTabWidget>(client, u"选择夹1", QRect(506, 0, 120, 141));
 
     QWidget *serial = page(c.选择夹1, QStringLiteral("串口"));
     auto *g = group(serial, u"分组框_串口操作", QStringLiteral("串口操作"), QRect(8, 6, 105, 110));
@@ -177,16 +191,16 @@ void buildCommandTabs(QWidget *client, MainWindowControls &c)
     g = group(data, u"分组框_历史数据", QStringLiteral("历史数据操作"), QRect(4, 4, 112, 108));
     c.分组框_历史数据 = g;
     c.按钮_波形对比 =
-        button(g, u"按钮_波形对比", QStringLiteral("波形数据对比"), QRect(5, 22, 45, 36));
+        wrappingButton(g, u"按钮_波形对比", QStringLiteral("波形数据对比"), QRect(5, 22, 45, 36));
     c.按钮_读取数据 =
-        button(g, u"按钮_读取数据", QStringLiteral("读取数据文件"), QRect(57, 22, 45, 36));
+        wrappingButton(g, u"按钮_读取数据", QStringLiteral("读取数据文件"), QRect(57, 22, 45, 36));
     c.按钮_停止读取 =
-        button(g, u"按钮_停止读取", QStringLiteral("停止数据读取"), QRect(57, 22, 45, 36));
+        wrappingButton(g, u"按钮_停止读取", QStringLiteral("停止数据读取"), QRect(57, 22, 45, 36));
     c.按钮_停止读取->hide();
     c.按钮_列表统计 =
-        button(g, u"按钮_列表统计", QStringLiteral("统计数据列表"), QRect(5, 63, 45, 36));
+        wrappingButton(g, u"按钮_列表统计", QStringLiteral("统计数据列表"), QRect(5, 63, 45, 36));
     c.按钮_保存数据 =
-        button(g, u"按钮_保存数据", QStringLiteral("保存数据文件"), QRect(57, 63, 45, 36));
+        wrappingButton(g, u"按钮_保存数据", QStringLiteral("保存数据文件"), QRect(57, 63, 45, 36));
 
     QWidget *curves = page(c.选择夹1, QStringLiteral("波形"));
     g = group(curves, u"分组框_波形显示", QStringLiteral("波形显示选择"), QRect(8, 6, 105, 110));
@@ -235,15 +249,18 @@ void buildResultTabs(QWidget *client, MainWindowControls &c)
     c.iPlotX1 = new PlotChart(curves);
     c.iPlotX1->setObjectName(QStringLiteral("iPlotX1"));
     c.iPlotX1->setGeometry(227, 3, 626, 260);
-    auto *trip =
-        group(curves, u"分组框_单次数据", QStringLiteral("本次行驶情况"), QRect(288, 4, 331, 34));
+    // The trip summary stands in the chart's toolbar row, made tall enough
+    // for it; its labels have room for a long trip with its units.
+    c.iPlotX1->toolBar()->setFixedHeight(kTripGroupHeight + 6);
+    auto *trip = group(curves, u"分组框_单次数据", QStringLiteral("本次行驶情况"),
+                       QRect(288, 4, kTripGroupWidth, kTripGroupHeight));
     c.分组框_单次数据 = trip;
     c.标签_本次行驶里程 =
-        label(trip, u"标签_本次行驶里程", QStringLiteral("里程：  0 km"), QRect(8, 14, 95, 16));
+        label(trip, u"标签_本次行驶里程", QStringLiteral("里程：  0 km"), QRect(8, 18, 118, 18));
     c.标签_本次行驶油量 =
-        label(trip, u"标签_本次行驶油量", QStringLiteral("油量：  0 L"), QRect(108, 14, 90, 16));
+        label(trip, u"标签_本次行驶油量", QStringLiteral("油量：  0 L"), QRect(130, 18, 108, 18));
     c.标签_本次行驶平均油耗 = label(trip, u"标签_本次行驶平均油耗",
-                                    QStringLiteral("平均油耗：  0 L/km"), QRect(200, 14, 128, 16));
+                                    QStringLiteral("平均油耗：  0 L/km"), QRect(242, 18, 150, 18));
 
     QWidget *table = page(c.选择夹2, QStringLiteral("表格"));
     c.表格_故障码 = make<QTableView>(table, u"表格_故障码", QRect(35, 3, 622, 260));
@@ -258,17 +275,17 @@ void buildResultTabs(QWidget *client, MainWindowControls &c)
     auto *stats = group(refuel, u"分组框_油费统计", QString(), QRect(18, 186, 622, 64));
     c.分组框_油费统计 = stats;
     c.标签_总里程 =
-        label(stats, u"标签_总里程", QStringLiteral("总 里 程："), QRect(10, 12, 190, 16));
+        label(stats, u"标签_总里程", QStringLiteral("总 里 程："), QRect(10, 12, 190, 18));
     c.标签_总耗油量 =
-        label(stats, u"标签_总耗油量", QStringLiteral("总耗油量："), QRect(210, 12, 190, 16));
+        label(stats, u"标签_总耗油量", QStringLiteral("总耗油量："), QRect(210, 12, 190, 18));
     c.标签_总油费 =
-        label(stats, u"标签_总油费", QStringLiteral("总 油 费："), QRect(410, 12, 190, 16));
+        label(stats, u"标签_总油费", QStringLiteral("总 油 费："), QRect(410, 12, 190, 18));
     c.标签_平均油费 =
-        label(stats, u"标签_平均油费", QStringLiteral("平均油费："), QRect(10, 38, 190, 16));
+        label(stats, u"标签_平均油费", QStringLiteral("平均油费："), QRect(10, 38, 190, 18));
     c.标签_平均油耗 =
-        label(stats, u"标签_平均油耗", QStringLiteral("平均油耗："), QRect(210, 38, 190, 16));
+        label(stats, u"标签_平均油耗", QStringLiteral("平均油耗："), QRect(210, 38, 190, 18));
     c.标签_平均油价 =
-        label(stats, u"标签_平均油价", QStringLiteral("平均油价："), QRect(410, 38, 190, 16));
+        label(stats, u"标签_平均油价", QStringLiteral("平均油价："), QRect(410, 38, 190, 18));
 
     QWidget *list = page(c.选择夹2, QStringLiteral("列表统计"));
     c.超级列表框_列表统计 =

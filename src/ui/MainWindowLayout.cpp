@@ -12,9 +12,9 @@ struct MovedControl {
 // layout the check boxes form a two-by-two grid and the fault-code controls
 // two rows.
 constexpr MovedControl kMovedControls[] = {
-    {u"波特率标签1", 10, 19, 0, 78, 32, 0},
+    {u"波特率标签1", 4, 19, 0, 78, 32, 0},
     {u"波特率标签", 3, 43, 0, 71, 72, 0},
-    {u"编辑框_串口号", 41, 19, 0, 117, 32, 0},
+    {u"编辑框_串口号", 34, 19, 67, 117, 32, 120},
     {u"组合框_波特率", 41, 46, 0, 117, 75, 0},
     {u"按钮_串口", 9, 74, 0, 76, 108, 0},
     {u"按钮_波形对比", 5, 22, 45, 40, 38, 80},
@@ -29,13 +29,16 @@ constexpr MovedControl kMovedControls[] = {
     {u"透明标签_故障代码", 12, 3, 0, 37, 40, 0},
     {u"编辑框_查询故障代码", 15, 25, 0, 108, 40, 0},
     {u"透明标签_故障表", 15, 43, 0, 37, 80, 0},
-    {u"组合框_故障码", 15, 65, 0, 108, 80, 0},
+    {u"组合框_故障码", 15, 65, 90, 108, 80, 140},
     {u"按钮_故障码查询", 14, 89, 0, 68, 112, 0},
     {u"按钮_增加加油记录", 5, 22, 45, 40, 38, 80},
     {u"按钮_删除加油记录", 57, 22, 45, 127, 38, 80},
     {u"按钮_修改加油记录", 5, 63, 45, 40, 103, 80},
     {u"按钮_导出加油记录", 57, 63, 45, 127, 103, 80},
 };
+
+// Height the second row of tabs of the compact command tabs takes.
+constexpr int kCompactTabRowExtra = 26;
 
 // Design place of 分组框_历史数据, which 分组框_加油记录 shares.
 constexpr int kHistoryGroupLeft = 4, kHistoryGroupTop = 4;
@@ -71,10 +74,12 @@ MainWindowLayout computeMainWindowLayout(int W, int H)
 
     layout.wide = W > kCompactLayoutMaxWidth;
     const int tabs1Width = layout.wide ? 262 : 120;
-    const int tabs1Height = layout.wide ? 192 : 141;
-    const int dataHeight = layout.wide ? 197 : 148;
-    const int tabs2Top = layout.wide ? 193 : 144;
-    const int historyHeight = layout.wide ? 160 : 110;
+    // The compact command tabs are taller by the second row of their tabs.
+    const int tabs1Height = layout.wide ? 192 : 141 + kCompactTabRowExtra;
+    const int dataHeight = layout.wide ? 197 : 148 + kCompactTabRowExtra;
+    const int tabs2Top = layout.wide ? 193 : 144 + kCompactTabRowExtra;
+    // The groups end above the bottom border of their page.
+    const int historyHeight = layout.wide ? 152 : 106;
     layout.refuelNoteColumnWidth = layout.wide ? 520 : 125;
     const int plotHeight = H - dataHeight - kStatusBarHeight - 5;
 
@@ -97,7 +102,7 @@ MainWindowLayout computeMainWindowLayout(int W, int H)
     place(u"分组框_加油记录", kHistoryGroupLeft, kHistoryGroupTop, groupWidth, historyHeight);
 
     place(u"图片框_背景", 0, 0, W, H);
-    place(u"分组框_单次数据", W - 345, {}, {}, {});
+    place(u"分组框_单次数据", W - 15 - kTripGroupWidth, {}, {}, {});
 
     const int plotWidth = W - 5;
     place(u"iPlotX1", 3, {}, plotWidth, plotHeight);

@@ -26,5 +26,7 @@ struct MainWindowLayout {
 
 inline constexpr int kCompactLayoutMaxWidth = 790;
 inline constexpr int kStatusBarHeight = 20;
+/// Size of the trip summary group, which keeps 15 pixels from the right.
+inline constexpr int kTripGroupWidth = 400, kTripGroupHeight = 40;
 
 MainWindowLayout computeMainWindowLayout(int width, int height);

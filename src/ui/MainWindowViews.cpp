@@ -1,6 +1,7 @@
 // The main window's layout and its two view modes.
 #include "app/SharedState.h"
 #include "components/plot/PlotChart.h"
+#include "ui/AdaptiveLayout.h"
 #include "ui/MainWindow.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/ReceiveTextView.h"
@@ -18,7 +19,6 @@
 
 namespace {
 constexpr QSize kStandardOuterSize(640, 460);
-constexpr QSize kPanelHalf(320, 220);
 }  // namespace
 
 QSize MainWindow::clientSize() const
@@ -44,29 +44,40 @@ void MainWindow::layOut()
     m_c.编辑框_连续接收->setVisible(layout.wide);
     m_c.超级列表框1->header()->resizeSection(8, layout.refuelNoteColumnWidth);
 
+    layOutDataPanel(m_c.分组框_数据显示, layout.wide);
+
     // The result pages are shorter than the tab control by its tab bar and
-    // frame: keep the chart's time axis and the lists' last rows on the page.
+    // frame: keep the chart's time axis, the lists' last rows and the
+    // refuelling statistics on the page.
     const int pageHeight = m_c.选择夹2->height() - m_c.选择夹2->tabBar()->sizeHint().height() - 4;
-    for (QWidget *w : {static_cast<QWidget *>(m_c.iPlotX1), static_cast<QWidget *>(m_c.表格_故障码),
-                       static_cast<QWidget *>(m_c.超级列表框_列表统计)}) {
-        const int room = pageHeight - w->y();
-        if (w->height() > room) w->resize(w->width(), qMax(0, room));
+    const int pageWidth = m_c.选择夹2->width() - 4;
+    // The refuelling statistics keep their height at the page's foot.
+    QWidget *refuelStats = m_c.分组框_油费统计;
+    const int statsTop = qMax(m_c.超级列表框1->y(), pageHeight - refuelStats->height() - 2);
+    if (refuelStats->y() > statsTop) {
+        refuelStats->move(refuelStats->x(), statsTop);
+        m_c.超级列表框1->resize(m_c.超级列表框1->width(),
+                                qMax(0, statsTop - 5 - m_c.超级列表框1->y()));
+    }
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_c.iPlotX1), static_cast<QWidget *>(m_c.表格_故障码),
+          static_cast<QWidget *>(m_c.超级列表框_列表统计), static_cast<QWidget *>(m_c.超级列表框1),
+          static_cast<QWidget *>(m_c.分组框_油费统计)}) {
+        const int height = qMin(w->height(), pageHeight - w->y());
+        const int width = qMin(w->width(), pageWidth - w->x() - 1);
+        w->resize(qMax(0, width), qMax(0, height));
     }
 
-    // The instrument panel stays centred on its backdrop whatever the window
-    // manager does with the maximised size.
-    if (!m_state.standardViewActive && m_c.图片框->isVisibleTo(this)) {
-        const QSize area = centralWidget()->size();
-        m_c.图片框->move(int(area.width() / 2.0 - kPanelHalf.width()),
-                         int(area.height() / 2.0 - kPanelHalf.height()));
-    }
+    // The instrument panel fills its backdrop as far as its proportions
+    // allow, whatever the window manager does with the maximised size.
+    if (!m_state.standardViewActive && m_c.图片框->isVisibleTo(this))
+        scaleInstrumentPanel(m_c.图片框, centralWidget()->size());
 }
 
-void MainWindow::setFixedBorder(bool fixed)
+void MainWindow::setResizableFrom(QSize minimum)
 {
-    setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (fixed) setFixedSize(size());
+    setMinimumSize(minimum);
 }
 
 void MainWindow::showStandardView()
@@ -75,7 +86,7 @@ void MainWindow::showStandardView()
     m_state.standardViewActive = true;
     m_c.图片框_背景->hide();
 
-    setFixedBorder(false);
+    setResizableFrom(QSize(0, 0));
     if (windowFlags() & Qt::FramelessWindowHint) setWindowFlag(Qt::FramelessWindowHint, false);
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     const QSize frame = frameGeometry().size() - geometry().size();
@@ -92,7 +103,9 @@ void MainWindow::showStandardView()
     m_c.选择夹1->show();
     m_c.iPlotX1->show();
     m_c.图片框->hide();
-    setFixedBorder(true);
+    // The user may resize and maximise the window; the compact layout needs
+    // the opening size at least.
+    setResizableFrom(size());
     menuBar()->show();
     m_menus.setMenusVisible(true);
     m_statusBar->show();
@@ -104,7 +117,7 @@ void MainWindow::showStandardView()
 void MainWindow::showInstrumentView()
 {
     const bool wasShown = isVisible();
-    setFixedBorder(false);
+    setResizableFrom(QSize(0, 0));
     // The geometry as well as the state: without a window manager (kiosk
     // set-ups) the state alone does not resize the window.
     if (QScreen *s = screen()) setGeometry(s->availableGeometry());

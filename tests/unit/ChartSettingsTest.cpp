@@ -13,7 +13,7 @@ namespace {
 
 constexpr ChartColor kRed{255, 0, 0};
 constexpr ChartColor kYellow{255, 255, 0};
-constexpr ChartColor kBlue{0, 0, 255};
+constexpr ChartColor kBlue{60, 140, 255};
 constexpr ChartColor kFuchsia{255, 0, 255};
 
 // The chart's design, written out independently of builtInChartSettings().

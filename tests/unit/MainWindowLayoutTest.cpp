@@ -18,50 +18,57 @@ void expectPlacements(const MainWindowLayout &layout, std::initializer_list<Plac
     }
 }
 
-TEST(MainWindowLayout, CompactUpTo790)
+// The window-level rectangles at every width that matters: the standard
+// view's opening size, both sides of the switch, and two screens.
+TEST(MainWindowLayout, WidthsTable)
 {
-    const MainWindowLayout l = computeMainWindowLayout(790, 460);
-    EXPECT_FALSE(l.wide);
-    EXPECT_EQ(l.refuelNoteColumnWidth, 125);
-    const int plotHeight = 460 - 148 - 20 - 5;
-    expectPlacements(l, {
-                            {u"选择夹1", 660, {}, 120, 141},
-                            {u"分组框_数据显示", {}, {}, 790 - 120 - 17, 148},
-                            {u"选择夹2", {}, 144, 785, plotHeight},
-                            {u"进度条1", {}, 437, 784, {}},
-                            {u"分组框_历史数据", {}, {}, 105, 110},
-                            {u"分组框_串口操作", {}, {}, 105, 110},
-                            {u"分组框_加油记录", 4, 4, 105, 110},
-                            {u"按钮_读取数据", 57, 22, 45, {}},
-                            {u"按钮_串口", 9, 74, {}, {}},
-                            {u"选择框_瞬时油耗", 22, 84, {}, {}},
-                            {u"图片框_背景", 0, 0, 790, 460},
-                            {u"分组框_单次数据", 445, {}, {}, {}},
-                            {u"iPlotX1", 3, {}, 785, plotHeight},
-                            {u"表格_故障码", 3, {}, 785, plotHeight},
-                            {u"超级列表框_列表统计", 3, {}, 775, plotHeight - 5},
-                            {u"超级列表框1", 3, {}, 785, plotHeight - 64},
-                            {u"分组框_油费统计", 3, plotHeight - 64 + 5, 780, {}},
-                        });
-}
-
-TEST(MainWindowLayout, WideFrom791)
-{
-    const MainWindowLayout l = computeMainWindowLayout(791, 600);
-    EXPECT_TRUE(l.wide);
-    EXPECT_EQ(l.refuelNoteColumnWidth, 520);
-    const int plotHeight = 600 - 197 - 20 - 5;
-    expectPlacements(l, {
-                            {u"选择夹1", 526, {}, 262, 192},
-                            {u"分组框_数据显示", {}, {}, 791 - 262 - 17, 197},
-                            {u"选择夹2", {}, 193, 786, plotHeight},
-                            {u"分组框_波形显示", {}, {}, 247, 160},
-                            {u"分组框_加油记录", 4, 4, 247, 160},
-                            {u"按钮_保存数据", 127, 103, 80, {}},
-                            {u"选择框_转速", 138, 43, {}, {}},
-                            {u"组合框_故障码", 108, 80, {}, {}},
-                            {u"iPlotX1", 3, {}, 786, plotHeight},
-                        });
+    struct Row {
+        int W, H;
+        bool wide;
+        int tabs1Left, tabs1Width, tabs1Height, dataHeight, tabs2Top;
+    };
+    const Row rows[] = {
+        {640, 460, false, 510, 120, 167, 174, 170},   {790, 460, false, 660, 120, 167, 174, 170},
+        {791, 600, true, 526, 262, 192, 197, 193},    {1280, 800, true, 1015, 262, 192, 197, 193},
+        {1920, 1080, true, 1655, 262, 192, 197, 193},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.W);
+        const MainWindowLayout l = computeMainWindowLayout(r.W, r.H);
+        EXPECT_EQ(l.wide, r.wide);
+        EXPECT_EQ(l.refuelNoteColumnWidth, r.wide ? 520 : 125);
+        const int plotHeight = r.H - r.dataHeight - 20 - 5;
+        const int groupWidth = r.tabs1Width - 15, groupHeight = r.wide ? 152 : 106;
+        expectPlacements(l, {
+                                {u"选择夹1", r.tabs1Left, {}, r.tabs1Width, r.tabs1Height},
+                                {u"分组框_数据显示", {}, {}, r.W - r.tabs1Width - 17, r.dataHeight},
+                                {u"选择夹2", {}, r.tabs2Top, r.W - 5, plotHeight},
+                                {u"进度条1", {}, r.H - 23, r.W - 6, {}},
+                                {u"分组框_历史数据", {}, {}, groupWidth, groupHeight},
+                                {u"分组框_串口操作", {}, {}, groupWidth, groupHeight},
+                                {u"分组框_波形显示", {}, {}, groupWidth, groupHeight},
+                                {u"分组框_加油记录", 4, 4, groupWidth, groupHeight},
+                                {u"图片框_背景", 0, 0, r.W, r.H},
+                                {u"分组框_单次数据", r.W - 415, {}, {}, {}},
+                                {u"iPlotX1", 3, {}, r.W - 5, plotHeight},
+                                {u"表格_故障码", 3, {}, r.W - 5, plotHeight},
+                                {u"超级列表框_列表统计", 3, {}, r.W - 15, plotHeight - 5},
+                                {u"超级列表框1", 3, {}, r.W - 5, plotHeight - 64},
+                                {u"分组框_油费统计", 3, plotHeight - 64 + 5, r.W - 10, {}},
+                            });
+        // The command pages' controls: compact places, or the wide grid.
+        if (r.wide)
+            expectPlacements(l, {{u"按钮_保存数据", 127, 103, 80, {}},
+                                 {u"选择框_转速", 138, 43, {}, {}},
+                                 {u"编辑框_串口号", 117, 32, 120, {}},
+                                 {u"组合框_故障码", 108, 80, 140, {}}});
+        else
+            expectPlacements(l, {{u"按钮_读取数据", 57, 22, 45, {}},
+                                 {u"按钮_串口", 9, 74, {}, {}},
+                                 {u"选择框_瞬时油耗", 22, 84, {}, {}},
+                                 {u"编辑框_串口号", 34, 19, 67, {}},
+                                 {u"组合框_故障码", 15, 65, 90, {}}});
+    }
 }
 
 }  // namespace

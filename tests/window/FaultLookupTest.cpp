@@ -108,7 +108,13 @@ TEST_F(FaultLookupTest, ListsDistinctPairsContainingTheQueryText)
 
     tableChoice.setCurrentIndex(1);
     EXPECT_EQ(lookUp("30"), QStringList({"P0300"}));
-    EXPECT_TRUE(dialogs.messages.empty());
+    // Only the two queries without a match say so, naming table and text.
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(
+        dialogs.messages[1],
+        (MessageBoxRequest{
+            QStringLiteral("在“%1”中没有找到与“9”相符的故障码。").arg(faultCodeTableNames()[0]),
+            QStringLiteral("友情提示"), MessageButtons::Ok, MessageIcon::Information}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is restored";
 }
 

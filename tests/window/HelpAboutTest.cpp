@@ -1,6 +1,7 @@
 #include "help/AboutPicture.h"
 #include "help/AboutWindow.h"
 #include "help/Help.h"
+#include "support/ScriptedDialogService.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -38,6 +39,7 @@ protected:
 
     QTemporaryDir folder;
     UrlRecorder recorder;
+    ScriptedDialogService dialogs;
 };
 
 TEST_F(OpenHelp, OpensTheManualOfTheProgramFolderByItsAbsolutePath)
@@ -45,7 +47,7 @@ TEST_F(OpenHelp, OpensTheManualOfTheProgramFolderByItsAbsolutePath)
     // The current folder is somewhere else, as after a file dialog.
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
-    openHelp(folder.path());
+    openHelp(folder.path(), dialogs);
     QDir::setCurrent(before);
 
     ASSERT_EQ(recorder.urls.size(), 1);
@@ -61,16 +63,39 @@ TEST_F(OpenHelp, PrefersHelpChmBesideTheProgram)
     ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
     chm.close();
 
-    openHelp(folder.path());
+    openHelp(folder.path(), dialogs);
     ASSERT_EQ(recorder.urls.size(), 1);
     EXPECT_EQ(recorder.urls[0], QUrl::fromLocalFile(chm.fileName()));
+}
+
+TEST_F(OpenHelp, WithoutAProgramToOpenItSaysWhereTheManualIsOrThatItIsMissing)
+{
+    const auto cannotOpen = [](const QUrl &) { return false; };
+    const QString manual = QDir(folder.path()).absoluteFilePath("manual/index.html");
+    openHelp(folder.path(), dialogs, cannotOpen);  // no manual yet
+    ASSERT_TRUE(QDir(folder.path()).mkpath("manual"));
+    QFile file(manual);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    openHelp(folder.path(), dialogs, cannotOpen);
+
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    for (const MessageBoxRequest &m : dialogs.messages) {
+        EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(manual))) << m.text.toStdString();
+        EXPECT_EQ(m.title, QStringLiteral("友情提示"));
+        EXPECT_EQ(m.buttons, MessageButtons::Ok);
+    }
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("找不到使用说明")));
+    EXPECT_TRUE(
+        dialogs.messages[1].text.startsWith(QStringLiteral("系统中没有可以打开使用说明的程序")));
+    EXPECT_TRUE(recorder.urls.isEmpty());
 }
 
 TEST_F(OpenHelp, RelativeProgramFolderStillGivesAnAbsolutePath)
 {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
-    openHelp(QStringLiteral("."));
+    openHelp(QStringLiteral("."), dialogs);
     QDir::setCurrent(before);
 
     ASSERT_EQ(recorder.urls.size(), 1);
@@ -84,7 +109,7 @@ TEST(AboutWindow, DesignAndPicture)
     EXPECT_EQ(window.objectName(), QStringLiteral("AboutWindow"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("关于"));
     EXPECT_TRUE(window.isModal());
-    EXPECT_EQ(window.geometry(), QRect(50, 50, 232, 215));
+    EXPECT_EQ(window.size(), QSize(232, 215));
     EXPECT_EQ(window.minimumSize(), QSize(232, 215));
     EXPECT_EQ(window.maximumSize(), QSize(232, 215));
     EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);

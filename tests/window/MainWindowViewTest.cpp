@@ -10,6 +10,7 @@
 
 #include <qcustomplot.h>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,9 @@ TEST_F(MainWindowViews, ControlsStartAsDesigned)
         EXPECT_FALSE(child(name)->isHidden()) << name;
     }
     EXPECT_EQ(text("编辑框_串口号"), QStringLiteral("1"));
+    // The reading fields show readings; the user types nothing there.
+    for (auto *field : child("分组框_数据显示")->findChildren<QLineEdit *>())
+        EXPECT_TRUE(field->isReadOnly()) << field->objectName().toStdString();
 
     auto tabTitles = [](QTabWidget *t) {
         QStringList titles;
@@ -199,7 +203,7 @@ TEST_F(MainWindowViews, LayoutFollowsTheClientWidth)
     window->show();
     window->showInstrumentView();  // not fixed-size
     window->showNormal();
-    for (int width : {790, 791}) {
+    for (int width : {640, 790, 791, 1280, 1920}) {
         const QSize extra = window->size() - window->clientSize();
         window->setFixedSize(QSize(width, 500) + extra);
         QCoreApplication::processEvents();
@@ -210,7 +214,9 @@ TEST_F(MainWindowViews, LayoutFollowsTheClientWidth)
         EXPECT_EQ(!child("编辑框_连续接收")->isHidden(), wide);
         EXPECT_EQ(child("分组框_加油记录")->geometry().size(),
                   child("分组框_历史数据")->geometry().size());
-        EXPECT_EQ(child("iPlotX1")->width(), width - 5);
+        // The chart fills its page, inside the page's frame.
+        EXPECT_GE(child("iPlotX1")->width(), width - 15);
+        EXPECT_LT(child("iPlotX1")->geometry().right(), child("iPlotX1")->parentWidget()->width());
     }
 }
 
@@ -239,7 +245,40 @@ TEST_F(MainWindowViews, SwitchingViews)
     EXPECT_TRUE(window->menus().仪表界面->isEnabled());
     EXPECT_FALSE(child("标签_提示")->isHidden());
     EXPECT_FALSE(child("图片框")->isVisible());
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());  // fixed border
+    // Opens at 640 x 460 and may be resized and maximised from there.
+    EXPECT_EQ(window->frameGeometry().size(), QSize(640, 460));
+    EXPECT_EQ(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_EQ(window->minimumSize(), window->size());
+}
+
+TEST_F(MainWindowViews, InstrumentPanelFillsTheScreenInItsProportions)
+{
+    window->show();
+    window->showInstrumentView();
+    window->showNormal();
+    struct Case {
+        QSize client;
+        QRect panel;  // 640 x 460 scaled by the smaller ratio, centred
+        QRect speedDial;
+    };
+    const Case cases[] = {
+        {{800, 600}, {0, 12, 800, 575}, {310, 10, 430, 350}},
+        {{1920, 1080}, {208, 0, 1503, 1080}, {582, 19, 808, 657}},
+        {{640, 460}, {0, 0, 640, 460}, {248, 8, 344, 280}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.client.width());
+        window->setFixedSize(c.client);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->centralWidget()->size(), c.client);
+        EXPECT_EQ(child("图片框")->geometry(), c.panel);
+        EXPECT_EQ(child("iAngularGaugeX1")->geometry(), c.speedDial);
+        // The buttons and their texts grow with the panel.
+        const double scale = c.panel.width() / 640.0;
+        EXPECT_NEAR(child("超级按钮_仪表启动")->width(), 40 * scale, 1);
+        EXPECT_NEAR(child("超级按钮_仪表启动")->font().pointSizeF(),
+                    QApplication::font().pointSizeF() * scale, 0.01);
+    }
 }
 
 }  // namespace

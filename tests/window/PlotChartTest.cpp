@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <bit>
 #include <cstdint>
 
@@ -57,7 +59,7 @@ void expectDesign(const PlotChart &chart, const QColor &channel1Color)
     };
     const Axis axes[] = {{"转速", 0, 4000, Qt::yellow},
                          {"车速", 0, 120, Qt::red},
-                         {"喷油脉宽", 0, 20, Qt::blue},
+                         {"喷油脉宽", 0, 20, QColor(60, 140, 255)},
                          {"瞬时油耗", 1, 701, QColor(255, 0, 255)}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i + 1);
@@ -82,7 +84,7 @@ void expectDesign(const PlotChart &chart, const QColor &channel1Color)
     };
     const Channel channels[] = {{"Channel 1", "车速", channel1Color, 1},
                                 {"Channel 2", "转速", Qt::yellow, 0},
-                                {"Channel 3", "喷油脉宽", Qt::blue, 2},
+                                {"Channel 3", "喷油脉宽", QColor(60, 140, 255), 2},
                                 {"Channel 4", "瞬时油耗", QColor(255, 0, 255), 3}};
     QCPLegend *legend = chart.plot()->legend;
     EXPECT_TRUE(legend->visible());
@@ -307,7 +309,7 @@ TEST(PlotChart, SavedCurvesLoadIntoAnotherChartPointForPoint)
     target.replotNow();
     EXPECT_DOUBLE_EQ(target.timeAxis()->range().upper, t0 + 5 * 0.233);
     EXPECT_DOUBLE_EQ(target.valueAxis(1)->range().lower, 0);
-    EXPECT_DOUBLE_EQ(target.valueAxis(1)->range().upper, 4321.5);
+    EXPECT_DOUBLE_EQ(target.valueAxis(1)->range().upper, 4321.5 * 1.12);
 
     // Without replacing, the file's points are added to the channel's.
     ASSERT_TRUE(PlotChart::loadCurve(target.channel(0), file[1], false));
@@ -452,9 +454,10 @@ TEST(PlotChart, ValueAxesFollowTheMinimumAndMaximumOfTheirData)
     };
 
     append(0, {55, 30, 80});  // vehicle speed, Y axis 2
-    EXPECT_EQ(chart.valueAxis(1)->range(), QCPRange(30, 80));
+    // The highest point stands below the top border, by 12 % of the range.
+    EXPECT_EQ(chart.valueAxis(1)->range(), QCPRange(30, 80 + 0.12 * 50));
     append(0, {130});
-    EXPECT_EQ(chart.valueAxis(1)->range(), QCPRange(30, 130));
+    EXPECT_EQ(chart.valueAxis(1)->range(), QCPRange(30, 130 + 0.12 * 100));
     EXPECT_EQ(chart.valueAxis(0)->range(), QCPRange(0, 4000));  // no data of its own yet
 
     // A single level keeps the start range, widened to take it in.
@@ -462,11 +465,11 @@ TEST(PlotChart, ValueAxesFollowTheMinimumAndMaximumOfTheirData)
     EXPECT_EQ(chart.valueAxis(2)->range(), QCPRange(0, 20));
     chart.clearCurves();
     append(2, {25});
-    EXPECT_EQ(chart.valueAxis(2)->range(), QCPRange(0, 25));
+    EXPECT_EQ(chart.valueAxis(2)->range(), QCPRange(0, 25 + 0.12 * 25));
 
     // The logarithmic axis passes over values it cannot show.
     append(3, {0, 3, -1, 250});
-    EXPECT_EQ(chart.valueAxis(3)->range(), QCPRange(3, 250));
+    EXPECT_EQ(chart.valueAxis(3)->range(), QCPRange(3, 250 * std::pow(250.0 / 3, 0.12)));
 
     // Two channels on one axis: the axis spans both.
     QTemporaryDir dir;
@@ -476,7 +479,7 @@ TEST(PlotChart, ValueAxesFollowTheMinimumAndMaximumOfTheirData)
     chart.clearCurves();
     append(1, {800, 3000});
     append(2, {2.5, 10});
-    EXPECT_EQ(chart.valueAxis(0)->range(), QCPRange(2.5, 3000));
+    EXPECT_EQ(chart.valueAxis(0)->range(), QCPRange(2.5, 3000 + 0.12 * 2997.5));
     EXPECT_EQ(chart.valueAxis(2)->range(), QCPRange(0, 20));
 }
 

@@ -25,9 +25,6 @@ const MessageBoxRequest kDiscardQuestion{
     QStringLiteral(
         "您是否放弃当前行车电脑数据并启动数据接收功能？\r\n\r\n（若需保存请点击“取消”按钮返回）"),
     QStringLiteral("友情提示"), MessageButtons::OkCancel, MessageIcon::Exclamation};
-const MessageBoxRequest kStartFailed{QStringLiteral("启动失败"), QString(), MessageButtons::Ok,
-                                     MessageIcon::None};
-
 class Reception : public ::testing::Test {
 protected:
     void SetUp() override
@@ -137,11 +134,30 @@ TEST_F(Reception, PortThatDoesNotOpen)
     c->编辑框_串口号->setText(QStringLiteral("abc"));
     clickStart();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], kStartFailed);
+    // "启动失败" first, then what was tried, why, and where the port is set.
+    EXPECT_EQ(dialogs.messages[0],
+              (MessageBoxRequest{QStringLiteral("启动失败\r\n\r\n端口：（无）\r\n"
+                                                "原因：“abc”不是端口号或设备名\r\n\r\n"
+                                                "请在“串口”页的 COM 框中填写行车电脑所接的端口号"
+                                                "（如 1 或 /dev/ttyUSB0），默认端口号在“功能”"
+                                                "菜单的“参数设置”中设置。"),
+                                 QString(), MessageButtons::Ok, MessageIcon::None}));
     EXPECT_EQ(c->按钮_串口->text(), QStringLiteral("关闭"));
     EXPECT_EQ(status(1), QStringLiteral("  关  闭"));
     EXPECT_EQ(status(3), QStringLiteral("停止接收"));
     EXPECT_FALSE(port->isOpen());
+
+    // A device that is not there: the message names it and says so.
+    clickStart();  // stops the pending start
+    c->编辑框_串口号->setText(QStringLiteral("/dev/ordavia-no-such-port"));
+    clickStart();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    const QStringList lines = dialogs.messages[1].text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("启动失败"));
+    EXPECT_EQ(lines[2], QStringLiteral("端口：/dev/ordavia-no-such-port"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("原因：找不到该端口")))
+        << lines[3].toStdString();
 }
 
 TEST_F(Reception, PortNumberAndBaudFromTheSerialPage)

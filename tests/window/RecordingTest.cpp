@@ -21,6 +21,8 @@
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -93,7 +95,7 @@ TEST_F(Recording, NothingToSaveFromButtonOrMenuLeavesReceptionRunning)
     EXPECT_TRUE(port->isOpen());
 }
 
-TEST_F(Recording, CancelledDialogClosesThePortAndKeepsTheData)
+TEST_F(Recording, CancelledDialogStopsReceptionAndKeepsTheData)
 {
     PseudoTerminal pty;
     c->编辑框_串口号->setText(pty.slavePath());
@@ -102,7 +104,14 @@ TEST_F(Recording, CancelledDialogClosesThePortAndKeepsTheData)
     window->menus().保存->trigger();
     auto *port = window->findChild<QSerialPort *>(QStringLiteral("串口_接收"));
     EXPECT_FALSE(port->isOpen());
-    EXPECT_EQ(c->按钮_串口->text(), QStringLiteral("关闭"));  // captions stay
+    // The window no longer claims a reception: captions, status and timer
+    // show it stopped, and one click starts it again.
+    EXPECT_EQ(c->按钮_串口->text(), QStringLiteral("启动"));
+    EXPECT_EQ(c->超级按钮_仪表启动->text(), QStringLiteral("启动"));
+    EXPECT_EQ(window->statusBar1()->part(1), QStringLiteral("  关  闭"));
+    EXPECT_EQ(window->statusBar1()->part(3), QStringLiteral("停止接收"));
+    EXPECT_FALSE(c->时钟_标注->isActive());
+    EXPECT_TRUE(c->按钮_读取数据->isEnabled());
     ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
     const FileDialogRequest &d = dialogs.fileDialogs[0];
     EXPECT_EQ(d.mode, FileDialogMode::Save);

@@ -2,9 +2,12 @@
 #include "app/SharedState.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/StartUp.h"
+#include "components/plot/PlotChart.h"
 #include "support/ScriptedDialogService.h"
+#include "ui/LiveDisplay.h"
 #include "ui/MainWindow.h"
 
+#include <qcustomplot.h>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -74,11 +77,50 @@ TEST(StartUp, AppliesSetupIni)
             EXPECT_EQ(port->baudRate(), 1200);
             if (!port->isOpen()) {
                 ASSERT_EQ(dialogs.messages.size(), 1u);
-                EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("启动失败"));
+                // The first line stays; then the port, the reason and where
+                // to set the port.
+                const QStringList lines = dialogs.messages[0].text.split(QStringLiteral("\r\n"));
+                EXPECT_EQ(lines.value(0), QStringLiteral("启动失败"));
+                EXPECT_EQ(lines.value(2), QStringLiteral("端口：/dev/ttyS3"));
+                EXPECT_TRUE(lines.value(3).startsWith(QStringLiteral("原因：")))
+                    << lines.value(3).toStdString();
+                EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("参数设置")));
             }
             window.reception().toggleReception();
         }
     }
+}
+
+// What the chart shows of its settings: curve and axis colours, titles.
+QStringList chartLook(const PlotChart &chart)
+{
+    QStringList look;
+    for (int i = 0; i < 4; ++i) {
+        look << chart.channel(i)->pen().color().name()
+             << chart.valueAxis(i)->basePen().color().name()
+             << chart.valueAxis(i)->labelColor().name() << chart.valueAxis(i)->label();
+    }
+    return look;
+}
+
+TEST(StartUp, ChartLooksAfterStartAsAfterAReset)
+{
+    QTemporaryDir dir;
+    QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
+                dir.filePath(QStringLiteral("ini.cfg")));
+    SharedState state;
+    ScriptedDialogService dialogs;
+    MainWindow window(state, dialogs);
+    SingleInstanceGuard guard(dir.filePath(QStringLiteral("velmaro42.lock")));
+    ASSERT_EQ(runStartUp(window, state, dialogs, guard, dir.path()), StartUpResult::Running);
+    const QStringList atStart = chartLook(*window.controls().iPlotX1);
+    // The speed curve (channel 1) is drawn in the colour of its axis (Y axis
+    // 2) from the start.
+    EXPECT_EQ(atStart[0], atStart[4 * 1 + 1]) << atStart.join(' ').toStdString();
+
+    window.liveDisplay().resetCurvesAndFields();
+    window.liveDisplay().fetchChartHandles();
+    EXPECT_EQ(chartLook(*window.controls().iPlotX1), atStart);
 }
 
 TEST(StartUp, RefusesASecondCopyAndTakesOverAfterACrash)

@@ -11,7 +11,8 @@ namespace {
 
 constexpr ChartColor kRed{255, 0, 0};
 constexpr ChartColor kYellow{255, 255, 0};
-constexpr ChartColor kBlue{0, 0, 255};
+// A light blue: pure blue is hard to read on the black chart.
+constexpr ChartColor kBlue{60, 140, 255};
 constexpr ChartColor kFuchsia{255, 0, 255};
 
 std::string_view trimmed(std::string_view s)

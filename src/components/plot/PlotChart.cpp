@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,6 +22,9 @@ namespace {
 // runs at most this far past the newest point, then waits for the next one.
 constexpr double kMaxLiveLeadSeconds = 0.5;
 constexpr double kChartFontPointSize = 8;
+// Room above the highest point of a value axis, as a share of its range (of
+// its decades on a logarithmic axis).
+constexpr double kHeadroom = 0.12;
 
 QColor qColor(const ChartColor &c)
 {
@@ -52,6 +57,13 @@ PlotChart::PlotChart(QWidget *parent) : QWidget(parent)
         QIcon::fromTheme(QStringLiteral("document-print-preview")), QStringLiteral("打印预览"));
     m_printPreviewAction->setObjectName(QStringLiteral("printPreviewAction"));
     connect(m_printPreviewAction, &QAction::triggered, this, &PlotChart::openPrintPreview);
+    // A raised button, with an icon where the theme has none, so that it
+    // looks like something to click rather than a caption.
+    if (m_printPreviewAction->icon().isNull())
+        m_printPreviewAction->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    if (auto *button =
+            qobject_cast<QToolButton *>(m_toolBar->widgetForAction(m_printPreviewAction)))
+        button->setAutoRaise(false);
 
     buildPlot();
 
@@ -428,12 +440,21 @@ void PlotChart::updateValueAxisRange(int axisIndex)
         high = std::max(high, m_extremes[i].maximum);
     }
     if (!(low <= high)) return;  // nothing drawn against it: the start range stays
+    const double highestPoint = high;
     if (low == high) {
         // A single level has no range of its own: the start range, widened
         // to take it in.
         const ChartValueAxisSettings &s = m_settings.valueAxes[static_cast<size_t>(axisIndex)];
         low = std::min(low, s.minimum);
         high = std::max(high, s.minimum + s.span);
+    }
+    // Headroom above the highest point, so that the curves do not run
+    // along the top border under the legend.
+    if (high == highestPoint) {
+        if (logarithmic && low > 0)
+            high *= std::pow(high / low, kHeadroom);
+        else
+            high += (high - low) * kHeadroom;
     }
     axis->setRange(low, high);
 }
@@ -470,19 +491,25 @@ void PlotChart::openPrintPreview()
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("printPreviewDialog"));
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &PlotChart::renderForPrint);
     dialog.exec();
 }
 
 void PlotChart::renderForPrint(QPrinter *printer)
 {
-    QCPPainter painter(printer);
+    // The chart is drawn as the screen shows it (texts, legend, axis titles
+    // and colours at their screen sizes), at a multiple of its screen
+    // resolution, then fitted to the page keeping its proportions.
     const QRectF page = printer->pageRect(QPrinter::DevicePixel);
     const int width = std::max(m_plot->width(), 320);
     const int height = std::max(m_plot->height(), 160);
-    const double scale = std::min(page.width() / width, page.height() / height);
-    painter.setMode(QCPPainter::pmVectorized);
-    painter.setMode(QCPPainter::pmNoCaching);
-    painter.scale(scale, scale);
-    m_plot->toPainter(&painter, width, height);
+    const double fit = std::min(page.width() / width, page.height() / height);
+    const double sharpness = std::clamp(fit, 1.0, 4.0);
+    const QPixmap picture = m_plot->toPixmap(width, height, sharpness);
+    QPainter painter(printer);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF shown(width * fit, height * fit);
+    painter.drawPixmap(QRectF(QPointF((page.width() - shown.width()) / 2, 0), shown), picture,
+                       QRectF(picture.rect()));
 }

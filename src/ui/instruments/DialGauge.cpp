@@ -70,6 +70,7 @@ DialGauge::DialGauge(DialStyle style, QSize designSize, QWidget *parent)
     : QWidget(parent), m_style(std::move(style))
 {
     setFixedSize(designSize);
+    m_designWidth = designSize.width();
     // No background fill: only the dial's face is painted, so a neighbour
     // whose rectangle overlaps this one shows around it.
     m_value = m_style.minimum;
@@ -126,13 +127,17 @@ DialGauge::Layout DialGauge::layout() const
 
     Layout l;
     l.radius = std::min(area.width() / unit.width(), area.height() / unit.height());
+    // A dial scaled up from its design size (the panel filling a large
+    // screen) scales its texts too.
+    const double zoom = m_designWidth > 0 ? width() / double(m_designWidth) : 1.0;
     QRectF content;
     // The caption's size follows the radius and the radius makes room for the
     // caption, so settle them together.
     for (int round = 0; round < 6; ++round) {
-        l.labelPixels = m_style.labelPixelSize > 0 ? m_style.labelPixelSize
-                                                   : std::clamp(l.radius * 0.125, 8.0, 19.0);
-        l.captionPixels = std::clamp(l.radius * 0.15, 12.0, 20.0);
+        l.labelPixels = m_style.labelPixelSize > 0
+                            ? m_style.labelPixelSize * zoom
+                            : std::clamp(l.radius * 0.125, 8.0 * zoom, 19.0 * zoom);
+        l.captionPixels = std::clamp(l.radius * 0.15, 12.0 * zoom, 20.0 * zoom);
         l.captionInk = captionInk(l.radius, l.captionPixels);
         content = QRectF(unit.topLeft() * l.radius, unit.bottomRight() * l.radius);
         if (!l.captionInk.isEmpty()) content = content.united(l.captionInk);

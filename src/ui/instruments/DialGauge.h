@@ -111,5 +111,6 @@ private:
     DialStyle m_style;
     double m_value = 0.0;
     int m_shownStep = 0;
+    int m_designWidth = 0;  // texts grow with the dial from this width
     int m_repaintRequests = 0;
 };
