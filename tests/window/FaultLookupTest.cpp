@@ -154,7 +154,9 @@ TEST_F(FaultLookupTest, FiveDigitCodeOfAGenericCodeShowsTheGenericMeaning)
     // Only the five-digit table adds the row.
     tableChoice.setCurrentIndex(1);
     EXPECT_EQ(rows("16684"), QStringList());
-    EXPECT_TRUE(dialogs.messages.empty());
+    // The three queries without a row say that nothing was found.
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_TRUE(dialogs.messages[2].text.contains(QStringLiteral("“16684”")));
 }
 
 TEST_F(FaultLookupTest, EnterInTheQueryBoxRunsTheLookup)
