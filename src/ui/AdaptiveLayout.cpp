@@ -39,8 +39,10 @@ constexpr ReadingRow kColumns[3][4] = {
 // The other text a unit label takes (the consumption unit switches).
 const QString kOtherUnitText = QStringLiteral("L/小时");
 
-constexpr int kFieldWidth = 55, kWideFieldWidth = 90, kFieldHeight = 20;
-constexpr int kSideMargin = 6, kCaptionGap = 2, kUnitGap = 3, kMinColumnGap = 10;
+// Fields are 55 wide as designed; on the narrowest panel they give up a few
+// pixels so that a unit never runs into the next column's caption.
+constexpr int kFieldWidth = 55, kNarrowFieldWidth = 50, kWideFieldWidth = 90, kFieldHeight = 20;
+constexpr int kSideMargin = 4, kCaptionGap = 2, kUnitGap = 3, kMinColumnGap = 10;
 constexpr int kWideFirstRow = 18, kWideRowPitch = 30;
 constexpr int kCompactRowPitch = 34;
 
@@ -76,7 +78,7 @@ void layOutDataPanel(QGroupBox *panel, bool wide)
     int fixed = 0;
     for (int c = 0; c < 3; ++c) fixed += captionWidth[c] + kCaptionGap + kUnitGap + unitWidth[c];
     // Fields grow on wide panels, up to a width that suits the readings.
-    const int fieldWidth = std::clamp((inner - fixed - 2 * kMinColumnGap) / 3, kFieldWidth,
+    const int fieldWidth = std::clamp((inner - fixed - 2 * kMinColumnGap) / 3, kNarrowFieldWidth,
                                       wide ? kWideFieldWidth : kFieldWidth);
     const int gap = std::max(0, (inner - fixed - 3 * fieldWidth) / 2);
 

@@ -7,6 +7,7 @@
 #include "ui/WrappingTabWidget.h"
 #include "ui/instruments/InstrumentPanelDesign.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -225,6 +226,12 @@ void buildCommandTabs(QWidget *client, MainWindowControls &c)
     c.组合框_故障码 = make<QComboBox>(faults, u"组合框_故障码", QRect(15, 65, 90, 20));
     c.组合框_故障码->addItems(
         {QStringLiteral("BOSCH和捷达故障码表"), QStringLiteral("OBD－II标准故障码表")});
+    // The narrow page cannot show a whole table name in the closed box: its
+    // list opens wide enough for both names, and the tip names the choice.
+    c.组合框_故障码->view()->setMinimumWidth(c.组合框_故障码->view()->sizeHintForColumn(0) + 24);
+    c.组合框_故障码->setToolTip(c.组合框_故障码->currentText());
+    QObject::connect(c.组合框_故障码, &QComboBox::currentTextChanged, c.组合框_故障码,
+                     &QWidget::setToolTip);
     c.按钮_故障码查询 =
         button(faults, u"按钮_故障码查询", QStringLiteral("查询"), QRect(14, 89, 90, 24));
 
