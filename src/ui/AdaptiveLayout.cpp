@@ -36,8 +36,8 @@ constexpr ReadingRow kColumns[3][4] = {
      {u"标签17", u"编辑框_时钟", nullptr}},
 };
 
-// The other text a unit label takes (the consumption unit switches).
-const QString kOtherUnitText = QStringLiteral("L/小时");
+// The two texts the consumption unit switches between.
+const QString kConsumptionUnits[] = {QStringLiteral("L/100km"), QStringLiteral("L/小时")};
 
 // Fields are 55 wide as designed; on the narrowest panel they give up a few
 // pixels so that a unit never runs into the next column's caption.
@@ -69,7 +69,8 @@ void layOutDataPanel(QGroupBox *panel, bool wide)
             if (auto *unit = child<QLabel>(panel, row.unit)) {
                 unitWidth[c] = std::max(unitWidth[c], textWidth(unit, unit->text()));
                 if (row.unit == std::u16string_view(u"标签_瞬时油耗2"))
-                    unitWidth[c] = std::max(unitWidth[c], textWidth(unit, kOtherUnitText));
+                    for (const QString &text : kConsumptionUnits)
+                        unitWidth[c] = std::max(unitWidth[c], textWidth(unit, text));
             }
         }
     }

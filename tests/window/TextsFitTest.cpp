@@ -301,6 +301,12 @@ TEST_F(TextsFit, MainWindowInBothLayoutsAndViews)
     for (const auto &[name, size] : standard) {
         resizeClient(size);
         problems << problemsOnEveryPage(QString::fromUtf8(name));
+        // The consumption unit switches between readings, after the layout.
+        auto *unit = child<QLabel>("标签_瞬时油耗2");
+        unit->setText(QStringLiteral("L/100km"));
+        for (const QString &p : problemsOf(window.get()))
+            problems << QString::fromUtf8(name) + QStringLiteral(", L/100km: ") + p;
+        unit->setText(QStringLiteral("L/小时"));
     }
 
     window->showInstrumentView();
