@@ -97,6 +97,10 @@ WaveCompareWindow::WaveCompareWindow(SharedState &state, QWidget *parent)
     setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
     layOutCompareWindow(width(), height());
     centreOverParent(this);
+    // Both charts open with the settings file applied, as after loading a
+    // recording, so their colours do not change at the first load.
+    for (PlotChart *chart : {iPlotX1, iPlotX2})
+        chart->loadChartSettings(QDir(m_state.programFolder).filePath(QStringLiteral("ini.cfg")));
 
     connect(单选框1, &QRadioButton::clicked, this, [this] {
         if (单选框1->isChecked()) bindComparePlot(iPlotX1);

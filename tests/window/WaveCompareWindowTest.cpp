@@ -110,6 +110,21 @@ TEST_F(WaveCompareWindowTest, ListsEachRecordingOnceAndLoadsAllFourCurves)
     EXPECT_EQ(labelText(w, QStringLiteral("标签_波形图二")), QStringLiteral("波形图(二)"));
 }
 
+TEST_F(WaveCompareWindowTest, ChartsOpenWithTheSettingsFileAsAfterALoad)
+{
+    WaveCompareWindow w(m_state);
+    const auto colours = [](const PlotChart *chart) {
+        QStringList names;
+        for (int k = 0; k < 4; ++k) names << chart->channel(k)->pen().color().name();
+        return names;
+    };
+    const QStringList atOpening = colours(w.chart2());
+    EXPECT_EQ(atOpening[0], QStringLiteral("#ff0000"));  // the file's speed colour
+    EXPECT_EQ(colours(w.chart1()), atOpening);
+    choose(w, kStemA);
+    EXPECT_EQ(colours(w.chart1()), atOpening);
+}
+
 TEST_F(WaveCompareWindowTest, LoadingIntoChartTwoLeavesChartOne)
 {
     WaveCompareWindow w(m_state);
