@@ -1,25 +1,17 @@
 #include "acquisition/SerialReception.h"
 
 #include "acquisition/FrameAssembler.h"
+#include "acquisition/LiveViews.h"
 #include "acquisition/PortSettings.h"
+#include "acquisition/ReceiveText.h"
 #include "app/SharedState.h"
 #include "components/DialogService.h"
-#include "ui/LiveDisplay.h"
-#include "ui/MainWindowControls.h"
-#include "ui/StatusBar.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
-#include <QToolButton>
 
 namespace {
 const QString kStart = QStringLiteral("启动");
 const QString kStop = QStringLiteral("关闭");
 const QString kPortClosed = QStringLiteral("  关  闭");
 const QString kStopped = QStringLiteral("停止接收");
-constexpr int kAnnotationIntervalMs = 2000;
 
 #ifdef Q_OS_WIN
 constexpr bool kWindows = true;
@@ -28,16 +20,9 @@ constexpr bool kWindows = false;
 #endif
 }  // namespace
 
-SerialReception::SerialReception(SharedState &state, MainWindowControls &controls,
-                                 StatusBar &statusBar, LiveDisplay &live, DialogService &dialogs,
-                                 QSerialPort &port, QObject *parent)
-    : QObject(parent),
-      m_state(state),
-      m_c(controls),
-      m_statusBar(statusBar),
-      m_live(live),
-      m_dialogs(dialogs),
-      m_port(port)
+SerialReception::SerialReception(SharedState &state, ReceptionView &view, LiveViews &live,
+                                 DialogService &dialogs, QSerialPort &port, QObject *parent)
+    : QObject(parent), m_state(state), m_view(view), m_live(live), m_dialogs(dialogs), m_port(port)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialReception::bytesArrived);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialReception::portFailed);
@@ -46,22 +31,19 @@ SerialReception::SerialReception(SharedState &state, MainWindowControls &control
 
 void SerialReception::toggleReception()
 {
-    const QString caption = m_c.按钮_串口->text();
+    const QString caption = m_view.receptionCaption();
     if (caption == kStart)
         start();
     else if (caption == kStop)
         stop();
 }
 
-void SerialReception::setCaptions(const QString &caption)
-{
-    m_c.按钮_串口->setText(caption);
-    m_c.超级按钮_仪表启动->setText(caption);
-}
-
 void SerialReception::start()
 {
-    setCaptions(kStop);
+    // Replayed lines must not mix with received ones, and nothing may read
+    // on under the question.
+    m_view.stopDataFileReading();
+    m_view.setReceptionCaption(kStop);
     if (!m_live.receiveText().isEmpty()) {
         const MessageAnswer answer = m_dialogs.showMessage(
             {QStringLiteral("您是否放弃当前行车电脑数据并启动数据接收功能？\r\n\r\n"
@@ -72,31 +54,29 @@ void SerialReception::start()
         m_live.fetchChartHandles();
     }
 
-    const auto device = serialDeviceForPortText(m_c.编辑框_串口号->text(), kWindows);
+    const auto device = serialDeviceForPortText(m_view.portText(), kWindows);
     m_port.setPortName(device.value_or(QString()));
-    m_port.setBaudRate(baudRateForText(m_c.组合框_波特率->currentText()));
+    m_port.setBaudRate(baudRateForText(m_view.baudText()));
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setParity(QSerialPort::NoParity);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
 
     if (device && m_port.open(QIODevice::ReadOnly)) {
-        m_statusBar.setPart(1, QStringLiteral("启  动"));
-        m_statusBar.setPart(3, QStringLiteral("接收中。。。"));
-        m_c.时钟_标注->start(kAnnotationIntervalMs);
-        m_c.按钮_读取数据->setEnabled(false);
-        m_c.按钮_保存数据->setEnabled(false);
+        m_view.showPortState(QStringLiteral("启  动"));
+        m_view.showActivity(QStringLiteral("接收中。。。"));
+        m_view.setReceiving(true);
         return;
     }
     m_dialogs.showMessage({startFailureText(device.value_or(QString())), QString(),
                            MessageButtons::Ok, MessageIcon::None});
-    m_statusBar.setPart(1, kPortClosed);
-    m_statusBar.setPart(3, kStopped);
+    m_view.showPortState(kPortClosed);
+    m_view.showActivity(kStopped);
 }
 
 QString SerialReception::startFailureText(const QString &device) const
 {
-    const QString portText = m_c.编辑框_串口号->text().trimmed();
+    const QString portText = m_view.portText().trimmed();
     QString reason;
     if (device.isEmpty()) {
         reason = portText.isEmpty() ? QStringLiteral("没有填写端口号")
@@ -126,26 +106,24 @@ QString SerialReception::startFailureText(const QString &device) const
 
 void SerialReception::stop()
 {
-    setCaptions(kStart);
+    m_view.setReceptionCaption(kStart);
     m_port.close();
     showStopped();
 }
 
 void SerialReception::portClosing()
 {
-    if (m_c.按钮_串口->text() == kStop) {
-        setCaptions(kStart);
+    if (m_view.receptionCaption() == kStop) {
+        m_view.setReceptionCaption(kStart);
         showStopped();
     }
 }
 
 void SerialReception::showStopped()
 {
-    m_statusBar.setPart(1, kPortClosed);
-    m_statusBar.setPart(3, kStopped);
-    m_c.时钟_标注->stop();
-    m_c.按钮_读取数据->setEnabled(true);
-    m_c.按钮_保存数据->setEnabled(true);
+    m_view.showPortState(kPortClosed);
+    m_view.showActivity(kStopped);
+    m_view.setReceiving(false);
     m_state.tripStartDistance = 0;
     m_state.tripStartFuel = 0;
 }
@@ -157,7 +135,7 @@ void SerialReception::bytesArrived()
     const QByteArray bytes = m_port.readAll();
     handleReceivedBytes(m_state, m_live, bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (!m_live.receiveText().isEmpty())
-        m_statusBar.setPart(3, QStringLiteral("正在接收行车电脑数据。。。"));
+        m_view.showActivity(QStringLiteral("正在接收行车电脑数据。。。"));
 }
 
 void SerialReception::portFailed(QSerialPort::SerialPortError error)

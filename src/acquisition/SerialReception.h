@@ -4,23 +4,41 @@
 #include <QSerialPort>
 
 class DialogService;
-class LiveDisplay;
-class StatusBar;
-struct MainWindowControls;
+class LiveViews;
 struct SharedState;
+
+/// The controls reception reads and drives; the main window implements it.
+class ReceptionView {
+public:
+    virtual ~ReceptionView() = default;
+    /// The caption of the reception buttons (serial page and instrument
+    /// panel): "启动" or "关闭".
+    virtual QString receptionCaption() const = 0;
+    virtual void setReceptionCaption(const QString &caption) = 0;
+    /// What the user chose in the port box and the baud-rate list.
+    virtual QString portText() const = 0;
+    virtual QString baudText() const = 0;
+    /// The port-state and activity parts of the status bar.
+    virtual void showPortState(const QString &text) = 0;
+    virtual void showActivity(const QString &text) = 0;
+    /// Receiving: the annotation timer runs, replay and save are disabled;
+    /// stopped: the other way round.
+    virtual void setReceiving(bool receiving) = 0;
+    /// Ends a replay or list load still reading a data file.
+    virtual void stopDataFileReading() = 0;
+};
 
 /// Reception from the trip computer: one toggle started and stopped from the
 /// serial page, the instrument panel and start-up. The state is the caption
-/// of 按钮_串口: "启动" is off; "关闭" is receiving, or pending when the port
-/// did not open or the user cancelled. Received bytes go one by one, in
-/// order, to the frame assembler.
+/// of the reception buttons: "启动" is off; "关闭" is receiving, or pending
+/// when the port did not open or the user cancelled. Received bytes go one by
+/// one, in order, to the frame assembler.
 class SerialReception : public QObject {
     Q_OBJECT
 
 public:
-    SerialReception(SharedState &state, MainWindowControls &controls, StatusBar &statusBar,
-                    LiveDisplay &live, DialogService &dialogs, QSerialPort &port,
-                    QObject *parent = nullptr);
+    SerialReception(SharedState &state, ReceptionView &view, LiveViews &live,
+                    DialogService &dialogs, QSerialPort &port, QObject *parent = nullptr);
 
     void toggleReception();
     bool isReceiving() const { return m_port.isOpen(); }
@@ -37,14 +55,12 @@ private:
     /// The message of a port that did not open: which port, why, and where
     /// the port is set.
     QString startFailureText(const QString &device) const;
-    void setCaptions(const QString &caption);
     void bytesArrived();
     void portFailed(QSerialPort::SerialPortError error);
 
     SharedState &m_state;
-    MainWindowControls &m_c;
-    StatusBar &m_statusBar;
-    LiveDisplay &m_live;
+    ReceptionView &m_view;
+    LiveViews &m_live;
     DialogService &m_dialogs;
     QSerialPort &m_port;
 };

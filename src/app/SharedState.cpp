@@ -1,7 +1,5 @@
 #include "app/SharedState.h"
 
-#include <QFile>
-
 SharedState::SharedState()
 {
     pendingFrameText.reserve(64);
@@ -19,7 +17,6 @@ void releaseSharedState(SharedState &state)
     state.plotAnnotation = nullptr;
     state.gaugeTable.fill(nullptr);
 
-    state.historyFileHandle.reset();
     state.programFolder.clear();
     state.curveFileName.clear();
     std::string().swap(state.statisticsLineText);

@@ -3,10 +3,8 @@
 #include <QString>
 
 #include <array>
-#include <memory>
 #include <string>
 
-class QFile;
 class QCPAxis;
 class QCPGraph;
 class QCPItemText;
@@ -27,9 +25,6 @@ struct SharedState {
 
     bool standardViewActive = false;
     bool faultSoundEnabled = false;
-
-    /// The data file read by history replay or by the statistics-list loader.
-    std::unique_ptr<QFile> historyFileHandle;
 
     int refuelRecordCount = 0;
     int statisticsRowNumber = 0;

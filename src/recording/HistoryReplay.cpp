@@ -1,72 +1,71 @@
 #include "recording/HistoryReplay.h"
 
 #include "acquisition/FrameDecoder.h"
+#include "acquisition/LiveViews.h"
+#include "acquisition/ReceiveText.h"
 #include "app/SharedState.h"
 #include "components/DialogService.h"
-#include "recording/DataFileReading.h"
-#include "recording/RecordingSave.h"
-#include "ui/LiveDisplay.h"
-#include "ui/MainWindowControls.h"
+#include "recording/DataFileReader.h"
+#include "recording/DataFiles.h"
+#include "recording/DataPageView.h"
 
-#include <QPushButton>
-#include <QTabWidget>
+namespace {
+const QString kTitle = QStringLiteral("载入历史数据");
+}  // namespace
 
-HistoryReplay::HistoryReplay(SharedState &state, MainWindowControls &controls, StatusBar &statusBar,
-                             LiveDisplay &live, DialogService &dialogs,
+HistoryReplay::HistoryReplay(SharedState &state, DataFileReader &reader, LiveViews &live,
+                             DataPageView &view, DialogService &dialogs,
                              FileDialogRequest &dataFileDialog, QObject *parent)
     : QObject(parent),
       m_state(state),
-      m_c(controls),
+      m_reader(reader),
       m_live(live),
+      m_view(view),
       m_dialogs(dialogs),
-      m_dataFileDialog(dataFileDialog),
-      m_reading(new DataFileReading(state, controls, statusBar, dialogs, this))
+      m_dataFileDialog(dataFileDialog)
 {}
-
-bool HistoryReplay::isRunning() const
-{
-    return m_reading->isRunning();
-}
 
 void HistoryReplay::replayHistoryFile()
 {
-    m_c.选择夹2->setCurrentIndex(kResultCurvesPage);
+    // Received and replayed lines would mix in one recording.
+    if (m_view.receptionRunning()) {
+        m_dialogs.showMessage({QStringLiteral("正在接收行车电脑数据，请先关闭串口再载入历史数据！"),
+                               kTitle, MessageButtons::Ok, MessageIcon::Exclamation});
+        return;
+    }
+    m_reader.stop();
+    m_view.showCurvesPage();
     if (!m_live.receiveText().isEmpty()) {
         const MessageAnswer answer = m_dialogs.showMessage(
             {QStringLiteral(
                  "您是否放弃当前行车电脑数据？\r\n\r\n提示：若需保存请点击“取消”按钮返回"),
-             QStringLiteral("载入历史数据"), MessageButtons::OkCancel, MessageIcon::Exclamation});
+             kTitle, MessageButtons::OkCancel, MessageIcon::Exclamation});
         if (answer != MessageAnswer::Ok) return;
         m_live.resetCurvesAndFields();
         m_live.fetchChartHandles();
     }
 
-    const auto length = openDataFileForReading(m_state, m_dialogs, m_dataFileDialog,
-                                               QStringLiteral("载入历史数据"));
-    if (!length) return;
-
-    m_live.reserveForLines(linesToReserve(*length));
-    m_c.按钮_读取数据->hide();
-    m_c.按钮_停止读取->show();
-    m_c.按钮_保存数据->setEnabled(false);
-    m_c.按钮_串口->setEnabled(false);
-    DataFileReading::Handlers handlers;
-    handlers.goOn = [this] { return !m_c.按钮_停止读取->isHidden(); };
+    const auto path = chooseDataFileToRead(m_state.programFolder, m_dialogs, m_dataFileDialog);
+    if (!path) return;
+    DataFileReader::Handlers handlers;
     handlers.line = [this](std::string_view line) {
         m_state.currentFrameText.assign(line);
         m_live.appendReceiveLine(line);
         decodeFrame(m_state, m_live);
     };
     handlers.finished = [this] {
-        m_c.按钮_读取数据->show();
-        m_c.按钮_停止读取->hide();
+        m_running = false;
+        m_view.replayEnded();
         m_live.flush();
         emit finished();
     };
-    m_reading->start(*length, std::move(handlers));
+    if (!startReading(m_reader, *path, std::move(handlers), m_dialogs, kTitle)) return;
+    m_running = true;
+    m_live.reserveForLines(linesToReserve(m_reader.fileLength()));
+    m_view.replayStarted();
 }
 
 void HistoryReplay::stopReplay()
 {
-    m_c.按钮_停止读取->hide();
+    if (m_running) m_reader.stop();
 }

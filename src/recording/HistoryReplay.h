@@ -2,12 +2,11 @@
 
 #include <QObject>
 
-class DataFileReading;
+class DataFileReader;
 class DialogService;
-class LiveDisplay;
-class StatusBar;
+class DataPageView;
+class LiveViews;
 struct FileDialogRequest;
-struct MainWindowControls;
 struct SharedState;
 
 /// Plays a data file back through the decoder, line by line, exactly as
@@ -19,23 +18,27 @@ class HistoryReplay : public QObject {
     Q_OBJECT
 
 public:
-    HistoryReplay(SharedState &state, MainWindowControls &controls, StatusBar &statusBar,
-                  LiveDisplay &live, DialogService &dialogs, FileDialogRequest &dataFileDialog,
+    HistoryReplay(SharedState &state, DataFileReader &reader, LiveViews &live, DataPageView &view,
+                  DialogService &dialogs, FileDialogRequest &dataFileDialog,
                   QObject *parent = nullptr);
 
+    /// Refused while the port receives. Otherwise a reading still running
+    /// (a replay or a list load) ends first; then the user is asked, as
+    /// need be, and a file chosen.
     void replayHistoryFile();
-    /// Asks a running replay to stop after its current line.
+    /// Ends a running replay after its current line.
     void stopReplay();
-    bool isRunning() const;
+    bool isRunning() const { return m_running; }
 
 signals:
     void finished();
 
 private:
     SharedState &m_state;
-    MainWindowControls &m_c;
-    LiveDisplay &m_live;
+    DataFileReader &m_reader;
+    LiveViews &m_live;
+    DataPageView &m_view;
     DialogService &m_dialogs;
     FileDialogRequest &m_dataFileDialog;
-    DataFileReading *m_reading;
+    bool m_running = false;
 };

@@ -1,65 +1,28 @@
 #include "recording/RecordingSave.h"
 
-#include "acquisition/FrameText.h"
+#include "acquisition/LiveViews.h"
 #include "acquisition/ReceiveText.h"
 #include "app/SharedState.h"
 #include "components/DialogService.h"
 #include "components/plot/PlotChart.h"
+#include "recording/DataFileReader.h"
+#include "recording/DataFiles.h"
+#include "recording/DataPageView.h"
 #include "recording/RecordingNames.h"
-#include "ui/LiveDisplay.h"
 
 #include <QDir>
-#include <QFile>
-#include <QPushButton>
-
 #include <QSaveFile>
 #include <QSerialPort>
-#include <algorithm>
 
-QString dataFolder(const QString &programFolder)
-{
-    const QString path = QDir(programFolder).filePath(QStringLiteral("DATA"));
-    QDir().mkpath(path);
-    return path;
-}
-
-qsizetype linesToReserve(qint64 fileLength)
-{
-    constexpr qint64 kMostLines = 4000000;
-    return static_cast<qsizetype>(
-        std::clamp<qint64>(fileLength / kReceiveLineLength, 0, kMostLines));
-}
-
-std::optional<qint64> openDataFileForReading(SharedState &state, DialogService &dialogs,
-                                             FileDialogRequest &dataFileDialog,
-                                             const QString &messageTitle)
-{
-    dataFileDialog.mode = FileDialogMode::Open;
-    dataFileDialog.title = QStringLiteral("请选择行车电脑历史数据文件：");
-    dataFileDialog.filter = QStringLiteral("数据文件(*.dat)|*.DAT|");
-    dataFileDialog.folder = dataFolder(state.programFolder);
-    const auto path = dialogs.chooseFile(dataFileDialog);
-    if (!path) return std::nullopt;
-
-    auto file = std::make_unique<QFile>(*path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        dialogs.showMessage({QStringLiteral("无法打开所选的数据文件！\r\n") + *path, messageTitle,
-                             MessageButtons::Ok, MessageIcon::Critical});
-        return std::nullopt;
-    }
-    const qint64 length = file->size();
-    state.historyFileHandle = std::move(file);
-    return length;
-}
-
-RecordingSave::RecordingSave(SharedState &state, LiveDisplay &live, DialogService &dialogs,
-                             QSerialPort &port, QPushButton &saveButton,
+RecordingSave::RecordingSave(SharedState &state, DataFileReader &reader, LiveViews &live,
+                             DataPageView &view, DialogService &dialogs, QSerialPort &port,
                              FileDialogRequest &dataFileDialog)
     : m_state(state),
+      m_reader(reader),
       m_live(live),
+      m_view(view),
       m_dialogs(dialogs),
       m_port(port),
-      m_saveButton(saveButton),
       m_dataFileDialog(dataFileDialog)
 {}
 
@@ -72,6 +35,9 @@ void RecordingSave::saveRecording()
                                MessageIcon::Critical});
         return;
     }
+    // What is saved and then reset is what the views hold now: a replay does
+    // not go on under the file dialog.
+    m_reader.stop();
     // Ends a running reception; captions and status texts stay as they are.
     m_port.close();
 
@@ -101,7 +67,7 @@ void RecordingSave::saveRecording()
         PlotChart::saveCurve(m_state.mainPlotChannels[channel - 1],
                              curveFilePath(curves, nowText(), channel));
 
-    m_saveButton.setEnabled(false);
+    m_view.recordingSaved();
     m_live.resetCurvesAndFields();
     m_live.fetchChartHandles();
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
-
+class DataFileReader;
+class DataPageView;
 class DialogService;
-class LiveDisplay;
-class QPushButton;
+class LiveViews;
 class QSerialPort;
 struct FileDialogRequest;
 struct SharedState;
@@ -16,32 +13,19 @@ struct SharedState;
 /// moment of saving; then resets the live views for the next recording.
 class RecordingSave {
 public:
-    RecordingSave(SharedState &state, LiveDisplay &live, DialogService &dialogs, QSerialPort &port,
-                  QPushButton &saveButton, FileDialogRequest &dataFileDialog);
+    RecordingSave(SharedState &state, DataFileReader &reader, LiveViews &live, DataPageView &view,
+                  DialogService &dialogs, QSerialPort &port, FileDialogRequest &dataFileDialog);
 
+    /// A reading still running (a replay or a list load) ends before the
+    /// port is closed and the file dialog shown.
     void saveRecording();
 
 private:
     SharedState &m_state;
-    LiveDisplay &m_live;
+    DataFileReader &m_reader;
+    LiveViews &m_live;
+    DataPageView &m_view;
     DialogService &m_dialogs;
     QSerialPort &m_port;
-    QPushButton &m_saveButton;
     FileDialogRequest &m_dataFileDialog;
 };
-
-/// The data folder of @p programFolder, created when missing.
-QString dataFolder(const QString &programFolder);
-
-/// The lines a data file of @p fileLength bytes holds, to reserve room for
-/// before reading it; at most about ten days' worth, so that choosing some
-/// huge file that is no data file reserves nothing unreasonable.
-qsizetype linesToReserve(qint64 fileLength);
-
-/// Asks for a data file to read (the shared data-file dialog, opening in the
-/// data folder) and opens it into state.historyFileHandle. Returns the file's
-/// length; nothing when the user cancelled or the file could not be opened
-/// (the user is told, under @p messageTitle).
-std::optional<qint64> openDataFileForReading(SharedState &state, DialogService &dialogs,
-                                             FileDialogRequest &dataFileDialog,
-                                             const QString &messageTitle);

@@ -1,11 +1,11 @@
 #include "statistics/StatisticsExport.h"
 
 #include "app/SharedState.h"
+#include "common/ActivityText.h"
 #include "components/DialogService.h"
 #include "recording/RecordingNames.h"
 #include "statistics/StatisticsTableModel.h"
 #include "statistics/StatisticsWorkbook.h"
-#include "ui/StatusBar.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -14,12 +14,11 @@
 
 namespace {
 constexpr int kProgressMs = 200;
-constexpr int kStatusPart = 3;
 }  // namespace
 
 StatisticsExport::StatisticsExport(SharedState &state, const StatisticsTableModel &list,
-                                   StatusBar &statusBar, DialogService &dialogs, QObject *parent)
-    : QObject(parent), m_state(state), m_list(list), m_statusBar(statusBar), m_dialogs(dialogs)
+                                   ActivityText &activity, DialogService &dialogs, QObject *parent)
+    : QObject(parent), m_state(state), m_list(list), m_activity(activity), m_dialogs(dialogs)
 {
     m_openDocument = [](const QString &path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -61,7 +60,7 @@ void StatisticsExport::exportStatisticsListToExcel()
     m_path = unusedFilePath(m_state.programFolder, QStringLiteral("行驶记录表") + nowText(),
                             QStringLiteral(".xlsx"));
 
-    m_statusBefore = m_statusBar.part(kStatusPart);
+    m_statusBefore = m_activity.activity();
     m_statusShown.clear();
     showProgress();
     m_thread = QThread::create([this, request = std::move(request), path = m_path] {
@@ -75,14 +74,14 @@ void StatisticsExport::exportStatisticsListToExcel()
 void StatisticsExport::showProgress()
 {
     // Another command may have put its own text there meanwhile: keep it.
-    if (!m_statusShown.isEmpty() && m_statusBar.part(kStatusPart) != m_statusShown) return;
+    if (!m_statusShown.isEmpty() && m_activity.activity() != m_statusShown) return;
     const qsizetype written = m_rowsWritten.load(std::memory_order_relaxed);
     if (written >= m_rowCount)
         m_statusShown = QStringLiteral("正在保存Excel文件，请耐心等候。。。");
     else
         m_statusShown = QStringLiteral("正在导出Excel（%1%），请耐心等候。。。")
                             .arg(m_rowCount > 0 ? written * 100 / m_rowCount : 0);
-    m_statusBar.setPart(kStatusPart, m_statusShown);
+    m_activity.showActivity(m_statusShown);
 }
 
 void StatisticsExport::threadFinished()
@@ -90,8 +89,7 @@ void StatisticsExport::threadFinished()
     m_progress.stop();
     m_thread->deleteLater();
     m_thread = nullptr;
-    if (m_statusBar.part(kStatusPart) == m_statusShown)
-        m_statusBar.setPart(kStatusPart, m_statusBefore);
+    if (m_activity.activity() == m_statusShown) m_activity.showActivity(m_statusBefore);
     const SpreadsheetWriteResult result = m_result;
     reportSpreadsheetExport(result, m_path, m_dialogs, m_openDocument);
     emit finished(m_path, result);

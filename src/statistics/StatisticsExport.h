@@ -8,21 +8,21 @@
 #include <atomic>
 #include <functional>
 
+class ActivityText;
 class DialogService;
 class QThread;
 class StatisticsTableModel;
-class StatusBar;
 struct SharedState;
 
 /// Exports the statistics list into a new workbook in the program folder.
 /// The workbook is written on a thread of its own from a snapshot of the
 /// list, so the window answers throughout, even while the finished workbook
-/// is compressed; the status bar shows how far it got.
+/// is compressed; the activity text shows how far it got.
 class StatisticsExport : public QObject {
     Q_OBJECT
 
 public:
-    StatisticsExport(SharedState &state, const StatisticsTableModel &list, StatusBar &statusBar,
+    StatisticsExport(SharedState &state, const StatisticsTableModel &list, ActivityText &activity,
                      DialogService &dialogs, QObject *parent = nullptr);
     /// Abandons an export still running (no workbook is left) and waits for
     /// its thread.
@@ -50,7 +50,7 @@ private:
 
     SharedState &m_state;
     const StatisticsTableModel &m_list;
-    StatusBar &m_statusBar;
+    ActivityText &m_activity;
     DialogService &m_dialogs;
     std::function<bool(const QString &)> m_openDocument;
     qsizetype m_sheetRowLimit = kSpreadsheetRowLimit;
@@ -59,7 +59,7 @@ private:
     QTimer m_progress;
     QString m_path;
     qsizetype m_rowCount = 0;
-    QString m_statusBefore;           // part 3 of the status bar before the export
+    QString m_statusBefore;           // the activity text before the export
     QString m_statusShown;            // what the export last put there
     SpreadsheetWriteResult m_result;  // written by the thread, read after it ends
     std::atomic<qsizetype> m_rowsWritten{0};

@@ -1,46 +1,28 @@
 #include "statistics/StatisticsLoader.h"
 
 #include "app/SharedState.h"
-#include "components/DialogService.h"
-#include "recording/DataFileReading.h"
-#include "recording/RecordingSave.h"
+#include "recording/DataFileReader.h"
+#include "recording/DataFiles.h"
 #include "statistics/StatisticsTableModel.h"
-#include "ui/MainWindowControls.h"
 
-#include <QFile>
-#include <QTableView>
-
-StatisticsLoader::StatisticsLoader(SharedState &state, MainWindowControls &controls,
-                                   StatusBar &statusBar, DialogService &dialogs,
-                                   FileDialogRequest &dataFileDialog, QObject *parent)
+StatisticsLoader::StatisticsLoader(SharedState &state, DataFileReader &reader,
+                                   DialogService &dialogs, FileDialogRequest &dataFileDialog,
+                                   QObject *parent)
     : QObject(parent),
       m_state(state),
+      m_reader(reader),
       m_dialogs(dialogs),
       m_dataFileDialog(dataFileDialog),
-      m_reading(new DataFileReading(state, controls, statusBar, dialogs, this))
-{
-    m_model = new StatisticsTableModel(this);
-    controls.超级列表框_列表统计->setModel(m_model);
-}
-
-bool StatisticsLoader::isRunning() const
-{
-    return m_reading->isRunning();
-}
+      m_model(new StatisticsTableModel(this))
+{}
 
 void StatisticsLoader::loadStatisticsFile()
 {
-    // The data file handle is shared with the history replay: one reader at a time.
-    if (isRunning() || (m_state.historyFileHandle && m_state.historyFileHandle->isOpen())) return;
+    m_reader.stop();
+    const auto path = chooseDataFileToRead(m_state.programFolder, m_dialogs, m_dataFileDialog);
+    if (!path) return;
 
-    const auto length =
-        openDataFileForReading(m_state, m_dialogs, m_dataFileDialog, QStringLiteral("载入数据"));
-    if (!length) return;
-
-    m_model->clear();
-    m_model->reserve(linesToReserve(*length));
-    m_state.statisticsRowNumber = 0;
-    DataFileReading::Handlers handlers;
+    DataFileReader::Handlers handlers;
     handlers.line = [this](std::string_view line) {
         m_state.statisticsLineText.assign(line);
         ++m_state.statisticsRowNumber;
@@ -53,10 +35,16 @@ void StatisticsLoader::loadStatisticsFile()
         m_pending.clear();
     };
     handlers.finished = [this] {
+        m_running = false;
         m_state.statisticsLineText.clear();
         emit finished();
     };
-    m_reading->start(*length, std::move(handlers));
+    if (!startReading(m_reader, *path, std::move(handlers), m_dialogs, QStringLiteral("载入数据")))
+        return;
+    m_running = true;
+    m_model->clear();
+    m_model->reserve(linesToReserve(m_reader.fileLength()));
+    m_state.statisticsRowNumber = 0;
 }
 
 void StatisticsLoader::addStatisticsRow()

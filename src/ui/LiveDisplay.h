@@ -1,7 +1,7 @@
 #pragma once
 
-#include "acquisition/AcquisitionSink.h"
 #include "acquisition/LiveFields.h"
+#include "acquisition/LiveViews.h"
 #include "acquisition/Publication.h"
 #include "acquisition/ReceiveText.h"
 #include "acquisition/TripSummary.h"
@@ -20,7 +20,7 @@ struct SharedState;
 /// Every frame is decoded and stored, but the edit boxes, labels and the
 /// receive view are refreshed on a display tick (at most every 40 ms), so a
 /// replay at full speed does not repaint per line.
-class LiveDisplay : public QObject, public AcquisitionSink, public PublicationTarget {
+class LiveDisplay : public QObject, public LiveViews, public PublicationTarget {
     Q_OBJECT
 
 public:
@@ -33,24 +33,18 @@ public:
     void appendCurvePoint(int channel, double value) override;
     void setGauge(int slot, double value) override;
 
-    /// Clears the curves, reads the chart settings again, empties the
-    /// fields and the receive text, and resets the trip.
-    void resetCurvesAndFields();
-    /// Takes the live chart's axis and channel handles into the shared state.
-    void fetchChartHandles();
+    void resetCurvesAndFields() override;
+    void fetchChartHandles() override;
     /// A channel check box was clicked (channel 1-4).
     void showChannel(int channel, bool shown);
     /// Labels the chart with the clock and the distance (annotation timer).
     void annotationTick();
 
-    /// Makes room in the receive text and the curves for @p lines more
-    /// frames (a replay that knows its file's length).
-    void reserveForLines(qsizetype lines);
-
+    void reserveForLines(qsizetype lines) override;
     /// Copies fields, labels and receive text to the window now.
-    void flush();
+    void flush() override;
 
-    const ReceiveText &receiveText() const { return m_receiveText; }
+    const ReceiveText &receiveText() const override { return m_receiveText; }
     const LiveFields &fields() const { return m_fields; }
     const TripSummaryLabels &tripLabels() const { return m_tripLabels; }
 

@@ -11,14 +11,15 @@
 #include "refuel/RefuelLog.h"
 #include "statistics/StatisticsExport.h"
 #include "statistics/StatisticsLoader.h"
+#include "statistics/StatisticsTableModel.h"
 #include "ui/LiveDisplay.h"
 #include "ui/MainWindowLayout.h"
+#include "ui/PipelineViews.h"
 #include "ui/StatusBar.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,7 +48,8 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
     m_statusBar = new StatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("状态条1"));
     m_statusBar->setFixedHeight(kStatusBarHeight);
-    m_statusBar->setPart(1, QStringLiteral(" 关  闭"), QStringLiteral("串口已经关闭"));
+    m_statusBar->setPart(StatusBar::PortState, QStringLiteral(" 关  闭"),
+                         QStringLiteral("串口已经关闭"));
     setStatusBar(m_statusBar);
 
     m_serialPort = new QSerialPort(this);
@@ -56,8 +58,13 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
     m_faults = new FaultLookup(
         state, dialogs, *m_sound, m_c.编辑框_查询故障代码, m_c.组合框_故障码, m_c.表格_故障码,
         [this] { endProgram(); }, this);
+    m_readingProgress = std::make_unique<ReadingProgressBar>(m_c, *m_statusBar);
+    m_reader = std::make_unique<DataFileReader>(*m_readingProgress, dialogs);
+    m_dataPage =
+        std::make_unique<DataPageControls>(m_c, [this] { return m_reception->isReceiving(); });
+    m_receptionControls = std::make_unique<ReceptionControls>(m_c, *m_statusBar, *m_reader);
     m_replay =
-        new HistoryReplay(state, m_c, *m_statusBar, *m_live, dialogs, m_dataFileDialog, this);
+        new HistoryReplay(state, *m_reader, *m_live, *m_dataPage, dialogs, m_dataFileDialog, this);
     m_refuel = new RefuelLog(
         state, dialogs,
         RefuelLogControls{m_c.超级列表框1, m_c.按钮_增加加油记录, m_c.按钮_修改加油记录,
@@ -66,13 +73,14 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
         this);
     m_refuel->connectControls();
     setRefuelLogLoader([this] { m_refuel->loadRefuelLog(); });
-    m_statistics = new StatisticsLoader(state, m_c, *m_statusBar, dialogs, m_dataFileDialog, this);
+    m_statistics = new StatisticsLoader(state, *m_reader, dialogs, m_dataFileDialog, this);
+    m_c.超级列表框_列表统计->setModel(&m_statistics->model());
     m_statisticsExport =
         new StatisticsExport(state, m_statistics->model(), *m_statusBar, dialogs, this);
-    m_save = std::make_unique<RecordingSave>(state, *m_live, dialogs, *m_serialPort,
-                                             *m_c.按钮_保存数据, m_dataFileDialog);
+    m_save = std::make_unique<RecordingSave>(state, *m_reader, *m_live, *m_dataPage, dialogs,
+                                             *m_serialPort, m_dataFileDialog);
     m_reception =
-        new SerialReception(state, m_c, *m_statusBar, *m_live, dialogs, *m_serialPort, this);
+        new SerialReception(state, *m_receptionControls, *m_live, dialogs, *m_serialPort, this);
 
     m_hintTimer.setSingleShot(true);
     m_hintTimer.setInterval(5000);
@@ -89,7 +97,7 @@ MainWindow::~MainWindow()
 {
     // Each step runs whatever an earlier one found; none reports anything.
     m_serialPort->close();
-    if (m_state.historyFileHandle) m_state.historyFileHandle->close();
+    m_reader.reset();
 }
 
 void MainWindow::connectControls()

@@ -10,8 +10,12 @@
 #include <functional>
 #include <memory>
 
+class DataFileReader;
+class DataPageControls;
 class DialogService;
 class LiveDisplay;
+class ReadingProgressBar;
+class ReceptionControls;
 class FaultLookup;
 class HistoryReplay;
 class RefuelLog;
@@ -31,7 +35,7 @@ class MainWindow : public QMainWindow {
 
 public:
     MainWindow(SharedState &state, DialogService &dialogs, QWidget *parent = nullptr);
-    /// Closing steps: the serial port, then the open data file.
+    /// Closing steps: the serial port, then the data file being read.
     ~MainWindow() override;
 
     /// Asks "您确定离开吗？"; true when the window may close.
@@ -65,6 +69,7 @@ public:
     StatisticsExport &statisticsExport() { return *m_statisticsExport; }
     RefuelLog &refuelLog() { return *m_refuel; }
     RecordingSave &recordingSave() { return *m_save; }
+    DataFileReader &dataFileReader() { return *m_reader; }
     const MainWindowControls &controls() const { return m_c; }
     const MainMenus &menus() const { return m_menus; }
     StatusBar *statusBar1() const { return m_statusBar; }
@@ -88,6 +93,11 @@ private:
     StatusBar *m_statusBar = nullptr;     // 状态条1
     QSerialPort *m_serialPort = nullptr;  // 串口_接收
     LiveDisplay *m_live = nullptr;
+    std::unique_ptr<ReadingProgressBar> m_readingProgress;
+    std::unique_ptr<DataPageControls> m_dataPage;
+    std::unique_ptr<ReceptionControls> m_receptionControls;
+    /// Reads data files for the replay and the statistics list, one at a time.
+    std::unique_ptr<DataFileReader> m_reader;
     SerialReception *m_reception = nullptr;
     SoundPlayer *m_sound = nullptr;
     HistoryReplay *m_replay = nullptr;

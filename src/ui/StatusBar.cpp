@@ -5,8 +5,8 @@
 StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
-    const int widths[] = {120, 90, 120, 0};
-    for (int i = 0; i < 4; ++i) {
+    const int widths[PartCount] = {120, 90, 120, 0};
+    for (int i = 0; i < PartCount; ++i) {
         m_parts[i] = new QLabel(this);
         m_parts[i]->setObjectName(QStringLiteral("状态条1_%1").arg(i));
         if (widths[i] > 0) m_parts[i]->setMinimumWidth(widths[i]);

@@ -3,6 +3,7 @@
 #include "components/DialogService.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,9 @@
 /// button (Cancel, No or Ok); an unscripted file dialog is cancelled.
 class ScriptedDialogService : public DialogService {
 public:
+    /// Runs while each box or dialog is shown, before it is answered: a real
+    /// modal box runs the event loop there.
+    std::function<void()> whileShown;
     std::deque<MessageAnswer> messageAnswers;
     std::deque<std::optional<QString>> fileAnswers;
     std::vector<MessageBoxRequest> messages;
@@ -20,6 +24,7 @@ public:
     MessageAnswer showMessage(const MessageBoxRequest &request) override
     {
         messages.push_back(request);
+        if (whileShown) whileShown();
         if (!messageAnswers.empty()) {
             const MessageAnswer answer = messageAnswers.front();
             messageAnswers.pop_front();
@@ -39,6 +44,7 @@ public:
     std::optional<QString> chooseFile(const FileDialogRequest &request) override
     {
         fileDialogs.push_back(request);
+        if (whileShown) whileShown();
         if (fileAnswers.empty()) return std::nullopt;
         std::optional<QString> answer = std::move(fileAnswers.front());
         fileAnswers.pop_front();

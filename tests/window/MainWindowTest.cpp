@@ -1,11 +1,14 @@
 #include "app/SharedState.h"
+#include "recording/HistoryReplay.h"
 #include "support/ScriptedDialogService.h"
 #include "ui/MainWindow.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -46,26 +49,46 @@ TEST(MainWindow, CloseQuestionNoKeepsWindowAndState)
     EXPECT_EQ(state.frameByteCount, 3);
 }
 
+// Whether this process holds @p path open; false where that cannot be seen.
+bool heldOpen(const QString &path)
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System))
+        if (fd.symLinkTarget() == QFileInfo(path).canonicalFilePath()) return true;
+    return false;
+}
+
 TEST(MainWindow, CloseQuestionYesClosesAndTheClosingStepsRun)
 {
     QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("a.DAT"));
+    {
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("FFFE0000307003700BB804B0019002EE5004D203E803200E050000FD\r\n")
+                    .repeated(200000));
+    }
     SharedState state;
-    state.historyFileHandle = std::make_unique<QFile>(dir.filePath(QStringLiteral("a.dat")));
-    ASSERT_TRUE(state.historyFileHandle->open(QIODevice::WriteOnly));
-
+    state.programFolder = dir.path();
     ScriptedDialogService dialogs;
     auto window = std::make_unique<MainWindow>(state, dialogs);
     window->show();
+    dialogs.fileAnswers = {data};
+    window->replay().replayHistoryFile();  // the data file is open while it replays
+    ASSERT_TRUE(window->replay().isRunning());
+    if (QDir(QStringLiteral("/proc/self/fd")).exists()) {
+        EXPECT_TRUE(heldOpen(data));
+    }
+
     dialogs.messageAnswers = {MessageAnswer::Yes};
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(dialogs.messages.size(), 1u);
 
     window.reset();  // the destroyed handler
-    EXPECT_FALSE(state.historyFileHandle->isOpen());
-
+    EXPECT_FALSE(heldOpen(data));
+    QTest::qWait(20);  // nothing of the replay runs on
     releaseSharedState(state);
-    EXPECT_EQ(state.historyFileHandle, nullptr);
 }
 
 TEST(MainWindow, EndProgramLeavesTheLoopWithoutAQuestion)

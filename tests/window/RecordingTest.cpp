@@ -1,6 +1,7 @@
 #include "acquisition/FrameAssembler.h"
 #include "app/SharedState.h"
 #include "components/plot/PlotChart.h"
+#include "recording/DataFileReader.h"
 #include "recording/HistoryReplay.h"
 #include "recording/RecordingNames.h"
 #include "recording/RecordingSave.h"
@@ -206,7 +207,7 @@ TEST_F(Recording, ReplaysDataFilesLineByLine)
         EXPECT_TRUE(c->按钮_保存数据->isEnabled());
         EXPECT_TRUE(c->按钮_串口->isEnabled());
         EXPECT_FALSE(c->时钟_标注->isActive());
-        EXPECT_FALSE(state.historyFileHandle->isOpen());
+        EXPECT_FALSE(window->dataFileReader().isRunning());
     }
     const FileDialogRequest &d = dialogs.fileDialogs.back();
     EXPECT_EQ(d.title, QStringLiteral("请选择行车电脑历史数据文件："));

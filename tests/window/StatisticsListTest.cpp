@@ -1,5 +1,6 @@
 #include "acquisition/ReceiveText.h"
 #include "app/SharedState.h"
+#include "recording/DataFileReader.h"
 #include "statistics/DataFileConverter.h"
 #include "statistics/StatisticsExport.h"
 #include "statistics/StatisticsLoader.h"
@@ -9,6 +10,7 @@
 #include "support/TestFiles.h"
 #include "support/XlsxReader.h"
 #include "ui/MainWindowControls.h"
+#include "ui/PipelineViews.h"
 #include "ui/StatusBar.h"
 
 #include <QDir>
@@ -39,7 +41,10 @@ protected:
         state.programFolder = dir.path();
         buildMainWindowControls(&client, c, receiveText);
         c.按钮_保存数据->setEnabled(false);
-        loader = std::make_unique<StatisticsLoader>(state, c, statusBar, dialogs, dataFileDialog);
+        progress = std::make_unique<ReadingProgressBar>(c, statusBar);
+        reader = std::make_unique<DataFileReader>(*progress, dialogs);
+        loader = std::make_unique<StatisticsLoader>(state, *reader, dialogs, dataFileDialog);
+        c.超级列表框_列表统计->setModel(&loader->model());
         exporter = std::make_unique<StatisticsExport>(state, loader->model(), statusBar, dialogs);
         exporter->setDocumentOpener([this](const QString &path) {
             opened << path;
@@ -86,6 +91,8 @@ protected:
                                      QString(),
                                      QStringLiteral("上次.DAT"),
                                      QStringLiteral("txt")};
+    std::unique_ptr<ReadingProgressBar> progress;
+    std::unique_ptr<DataFileReader> reader;
     std::unique_ptr<StatisticsLoader> loader;
     std::unique_ptr<StatisticsExport> exporter;
     QStringList opened;
@@ -125,7 +132,7 @@ TEST_F(StatisticsList, ThirdLineInvalidLeavesTwoRowsAndTheMessage)
     EXPECT_EQ(statusBar.part(3), QStringLiteral("读取完成！"));
     EXPECT_TRUE(c.按钮_保存数据->isEnabled());
     EXPECT_FALSE(c.时钟_标注->isActive());
-    EXPECT_FALSE(state.historyFileHandle->isOpen());
+    EXPECT_FALSE(reader->isRunning());
 }
 
 TEST_F(StatisticsList, SecondLoadReplacesTheFirstAndAnEmptyFileEmptiesTheList)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "acquisition/AcquisitionSink.h"
+
+#include <QtGlobal>
+
+class ReceiveText;
+
+/// The live views that reception and replay fill and a save writes out: the
+/// receive text, the fields and the live curves. The main window implements
+/// it; the acquisition and recording code never touches a widget itself.
+class LiveViews : public AcquisitionSink {
+public:
+    virtual const ReceiveText &receiveText() const = 0;
+    /// Clears the curves, reads the chart settings again, empties the fields
+    /// and the receive text, and resets the trip.
+    virtual void resetCurvesAndFields() = 0;
+    /// Takes the live chart's axis and channel handles into the shared state.
+    virtual void fetchChartHandles() = 0;
+    /// Makes room for @p lines more frames (a replay that knows its file's
+    /// length).
+    virtual void reserveForLines(qsizetype lines) = 0;
+    /// Shows what was received or replayed now, not at the next display tick.
+    virtual void flush() = 0;
+};

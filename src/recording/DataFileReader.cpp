@@ -1,0 +1,92 @@
+#include "recording/DataFileReader.h"
+
+#include "acquisition/FrameText.h"
+#include "components/DialogService.h"
+
+#include <QElapsedTimer>
+
+#include <utility>
+
+namespace {
+constexpr int kSliceMs = 8;  // work per event-loop turn
+}  // namespace
+
+DataFileReader::DataFileReader(ReadingProgress &progress, DialogService &dialogs, QObject *parent)
+    : QObject(parent), m_progress(progress), m_dialogs(dialogs)
+{
+    m_slice.setInterval(0);
+    connect(&m_slice, &QTimer::timeout, this, &DataFileReader::readSlice);
+}
+
+DataFileReader::~DataFileReader()
+{
+    // The window closing ends a reading without its end steps: the controls
+    // they would touch may already be gone.
+    m_slice.stop();
+    m_lines.reset();
+    m_file.close();
+}
+
+DataFileReader::Start DataFileReader::start(const QString &path, Handlers handlers)
+{
+    if (isRunning()) return Start::Busy;
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly)) return Start::CannotOpen;
+    ++m_reading;
+    m_length = m_file.size();
+    m_handlers = std::move(handlers);
+    m_lines.emplace(m_file);
+    m_linesRead = 0;
+    m_progress.readingStarted(static_cast<int>(m_length / kReceiveLineLength));
+    m_slice.start();
+    return Start::Started;
+}
+
+void DataFileReader::stop()
+{
+    if (isRunning()) finish();
+}
+
+void DataFileReader::readSlice()
+{
+    const unsigned reading = m_reading;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kSliceMs) {
+        const DataLineReader::Line line = m_lines->next();
+        using Status = DataLineReader::Status;
+        if (line.status == Status::End || line.status == Status::ReadFailed) return finish();
+        ++m_linesRead;
+        if (line.status == Status::NotAFrame) {
+            endSlice();      // what was read before the invalid line shows behind the message
+            m_slice.stop();  // a modal box runs events: no slice may run under it
+            m_dialogs.showMessage({QStringLiteral("文件选择错误，请检查！"),
+                                   QStringLiteral("无效文件"), MessageButtons::Ok,
+                                   MessageIcon::Critical});
+            if (reading == m_reading && isRunning()) finish();
+            return;
+        }
+        if (m_handlers.line) m_handlers.line(line.text);
+        if (reading != m_reading || !isRunning()) return;  // the handler stopped the reading
+    }
+    endSlice();
+}
+
+void DataFileReader::endSlice()
+{
+    if (m_handlers.sliceEnded) m_handlers.sliceEnded();
+    m_progress.linesRead(m_linesRead);
+}
+
+void DataFileReader::finish()
+{
+    m_slice.stop();
+    endSlice();
+    m_lines.reset();
+    m_file.close();
+    m_progress.readingEnded();
+    // The handlers are released before the last one runs, which may start
+    // the next reading.
+    const Handlers handlers = std::exchange(m_handlers, {});
+    if (handlers.finished) handlers.finished();
+}

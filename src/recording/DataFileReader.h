@@ -1,0 +1,79 @@
+#pragma once
+
+#include "recording/DataLineReader.h"
+
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+class DialogService;
+
+/// What a reading of a data file shows while it runs. The main window
+/// implements it with its progress bar, status text, annotation timer and
+/// the save and port buttons.
+class ReadingProgress {
+public:
+    virtual ~ReadingProgress() = default;
+    /// A reading began; the file holds about @p lines lines.
+    virtual void readingStarted(int lines) = 0;
+    /// @p lines lines have been read so far.
+    virtual void linesRead(int lines) = 0;
+    /// The reading ended: at the end of the file, at an invalid line or
+    /// because it was stopped.
+    virtual void readingEnded() = 0;
+};
+
+/// The one owner of the data file that the history replay and the statistics
+/// list read. It opens the file, reads it line by line in slices of a few
+/// milliseconds between which the event loop runs, stops at the first line
+/// that is not a frame (with the "无效文件" message), and closes the file at
+/// the end. One reading at a time: a start while a reading runs is refused,
+/// and stop() ends the running reading at once, so a command that calls it
+/// first finds no reading going on under its questions and dialogs.
+class DataFileReader : public QObject {
+    Q_OBJECT
+
+public:
+    struct Handlers {
+        /// A line that begins with "FFFE", without its line end.
+        std::function<void(std::string_view line)> line;
+        /// After each slice, before the "无效文件" message and at the end.
+        std::function<void()> sliceEnded;
+        /// Last of the end steps; the file is closed by then.
+        std::function<void()> finished;
+    };
+    enum class Start { Started, Busy, CannotOpen };
+
+    DataFileReader(ReadingProgress &progress, DialogService &dialogs, QObject *parent = nullptr);
+    ~DataFileReader() override;
+
+    /// Opens @p path and starts reading it with the next turn of the event
+    /// loop. Busy while another reading runs; CannotOpen leaves nothing open.
+    Start start(const QString &path, Handlers handlers);
+    /// Ends a running reading now, after the line last read: the end steps
+    /// and its finished handler have run when this returns.
+    void stop();
+
+    bool isRunning() const { return m_file.isOpen(); }
+    /// The length in bytes of the file being read.
+    qint64 fileLength() const { return m_length; }
+
+private:
+    void readSlice();
+    void endSlice();
+    void finish();
+
+    ReadingProgress &m_progress;
+    DialogService &m_dialogs;
+    QFile m_file;
+    qint64 m_length = 0;
+    Handlers m_handlers;
+    std::optional<DataLineReader> m_lines;  // over m_file while reading
+    QTimer m_slice;
+    int m_linesRead = 0;
+    unsigned m_reading = 0;  // counts readings: a handler may stop or restart the reader
+};

@@ -1,0 +1,50 @@
+#include "recording/DataFiles.h"
+
+#include "acquisition/FrameText.h"
+#include "components/DialogService.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+QString dataFolder(const QString &programFolder)
+{
+    const QString path = QDir(programFolder).filePath(QStringLiteral("DATA"));
+    QDir().mkpath(path);
+    return path;
+}
+
+qsizetype linesToReserve(qint64 fileLength)
+{
+    constexpr qint64 kMostLines = 4000000;
+    return static_cast<qsizetype>(
+        std::clamp<qint64>(fileLength / kReceiveLineLength, 0, kMostLines));
+}
+
+std::optional<QString> chooseDataFileToRead(const QString &programFolder, DialogService &dialogs,
+                                            FileDialogRequest &dataFileDialog)
+{
+    dataFileDialog.mode = FileDialogMode::Open;
+    dataFileDialog.title = QStringLiteral("请选择行车电脑历史数据文件：");
+    dataFileDialog.filter = QStringLiteral("数据文件(*.dat)|*.DAT|");
+    dataFileDialog.folder = dataFolder(programFolder);
+    return dialogs.chooseFile(dataFileDialog);
+}
+
+bool startReading(DataFileReader &reader, const QString &path, DataFileReader::Handlers handlers,
+                  DialogService &dialogs, const QString &messageTitle)
+{
+    switch (reader.start(path, std::move(handlers))) {
+        case DataFileReader::Start::Started:
+            return true;
+        case DataFileReader::Start::Busy:
+            dialogs.showMessage({QStringLiteral("正在读取另一个数据文件，请稍候再试！"),
+                                 messageTitle, MessageButtons::Ok, MessageIcon::Exclamation});
+            return false;
+        case DataFileReader::Start::CannotOpen:
+            break;
+    }
+    dialogs.showMessage({QStringLiteral("无法打开所选的数据文件！\r\n") + path, messageTitle,
+                         MessageButtons::Ok, MessageIcon::Critical});
+    return false;
+}

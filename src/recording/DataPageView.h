@@ -1,0 +1,19 @@
+#pragma once
+
+/// The data page's controls as the replay and the save drive them; the main
+/// window implements it.
+class DataPageView {
+public:
+    virtual ~DataPageView() = default;
+    /// The serial port is receiving.
+    virtual bool receptionRunning() const = 0;
+    /// Brings the curves page of the result tabs forward.
+    virtual void showCurvesPage() = 0;
+    /// The stop button stands in the read button's place; saving and the
+    /// port button are disabled.
+    virtual void replayStarted() = 0;
+    /// The read button is back in its place.
+    virtual void replayEnded() = 0;
+    /// A recording was saved: nothing is left to save.
+    virtual void recordingSaved() = 0;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// The main window's side of the interfaces through which reception, the
+// replay, the save and the statistics list reach the window's controls.
+
+#include "acquisition/SerialReception.h"
+#include "recording/DataFileReader.h"
+#include "recording/DataPageView.h"
+
+#include <functional>
+
+class DataFileReader;
+class StatusBar;
+struct MainWindowControls;
+
+/// A data file being read: the progress bar, the activity text and the
+/// annotation timer; at the end the save and port buttons are enabled.
+class ReadingProgressBar : public ReadingProgress {
+public:
+    ReadingProgressBar(const MainWindowControls &controls, StatusBar &statusBar);
+
+    void readingStarted(int lines) override;
+    void linesRead(int lines) override;
+    void readingEnded() override;
+
+private:
+    const MainWindowControls &m_c;
+    StatusBar &m_statusBar;
+};
+
+/// The data page's buttons and the result tabs.
+class DataPageControls : public DataPageView {
+public:
+    DataPageControls(const MainWindowControls &controls, std::function<bool()> receiving);
+
+    bool receptionRunning() const override { return m_receiving(); }
+    void showCurvesPage() override;
+    void replayStarted() override;
+    void replayEnded() override;
+    void recordingSaved() override;
+
+private:
+    const MainWindowControls &m_c;
+    std::function<bool()> m_receiving;
+};
+
+/// The reception buttons of the serial page and the instrument panel, the
+/// port settings, the status bar and the annotation timer.
+class ReceptionControls : public ReceptionView {
+public:
+    ReceptionControls(const MainWindowControls &controls, StatusBar &statusBar,
+                      DataFileReader &reader);
+
+    QString receptionCaption() const override;
+    void setReceptionCaption(const QString &caption) override;
+    QString portText() const override;
+    QString baudText() const override;
+    void showPortState(const QString &text) override;
+    void showActivity(const QString &text) override;
+    void setReceiving(bool receiving) override;
+    void stopDataFileReading() override;
+
+private:
+    const MainWindowControls &m_c;
+    StatusBar &m_statusBar;
+    DataFileReader &m_reader;
+};

@@ -1,0 +1,267 @@
+// The replay and the statistics list read data files through one reader: a
+// command that reads, saves or receives never runs under a reading it did not
+// start, and never while its own question or file dialog is open.
+#include "acquisition/FrameAssembler.h"
+#include "app/SharedState.h"
+#include "recording/DataFileReader.h"
+#include "recording/HistoryReplay.h"
+#include "statistics/StatisticsLoader.h"
+#include "support/Frames.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScriptedDialogService.h"
+#include "support/TestFiles.h"
+#include "ui/LiveDisplay.h"
+#include "ui/MainWindow.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+using frames::dataFileLine;
+using frames::kExample;
+using frames::withBytes;
+
+constexpr int kLongFile = 300000;
+
+class DataFileReaders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::copy(shippedSettingsPath(), dir.filePath(QStringLiteral("ini.cfg")));
+        state.programFolder = dir.path();
+        longFile = writeTestFile(dir.filePath(QStringLiteral("long.DAT")),
+                                 dataFileLine(kExample).repeated(kLongFile));
+        shortContent = dataFileLine(withBytes(kExample, 23, "091E")).repeated(5);
+        shortFile = writeTestFile(dir.filePath(QStringLiteral("short.DAT")), shortContent);
+        openWindow();
+    }
+    void openWindow()
+    {
+        window.reset();
+        window = std::make_unique<MainWindow>(state, dialogs);
+        window->showStandardView();
+        c = &window->controls();
+    }
+    bool reading() const
+    {
+        return window->replay().isRunning() || window->statisticsLoader().isRunning();
+    }
+    void waitUntilIdle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reading(); }, 30000));
+    }
+    void receive()
+    {
+        const auto bytes = frames::bytesOf(kExample);
+        handleReceivedBytes(state, window->liveDisplay(),
+                            reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    }
+    // Starts a replay of the long file and lets a few slices run.
+    void startLongReplay()
+    {
+        if (!window->liveDisplay().receiveText().isEmpty())
+            dialogs.messageAnswers.push_back(MessageAnswer::Ok);
+        dialogs.fileAnswers.push_back(longFile);
+        QTest::mouseClick(c->按钮_读取数据, Qt::LeftButton);
+        ASSERT_TRUE(window->replay().isRunning());
+        QTest::qWait(30);
+    }
+    void startLongListLoad()
+    {
+        dialogs.fileAnswers.push_back(longFile);
+        window->menus().载入数据->trigger();
+        ASSERT_TRUE(window->statisticsLoader().isRunning());
+        QTest::qWait(30);
+    }
+    QAbstractItemModel &list() const { return *c->超级列表框_列表统计->model(); }
+
+    QTemporaryDir dir;
+    SharedState state;
+    ScriptedDialogService dialogs;
+    std::unique_ptr<MainWindow> window;
+    const MainWindowControls *c = nullptr;
+    QString longFile;
+    QString shortFile;
+    QByteArray shortContent;
+};
+
+TEST_F(DataFileReaders, ReplayStartedWhileTheListLoadsReadsOnlyItsOwnFile)
+{
+    startLongListLoad();
+    dialogs.fileAnswers.push_back(shortFile);
+    QTest::mouseClick(c->按钮_读取数据, Qt::LeftButton);
+    waitUntilIdle();
+
+    EXPECT_EQ(window->liveDisplay().receiveText().lineCount(), 5);
+    EXPECT_TRUE(window->liveDisplay().receiveText().bytes() == shortContent);
+    // The list keeps the rows it read before the replay took the reader.
+    const int rows = list().rowCount();
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, kLongFile);
+    EXPECT_EQ(state.statisticsRowNumber, rows);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(DataFileReaders, OpenDuringAReplayReplaysOnlyTheNewFile)
+{
+    startLongReplay();
+    // The question and the file dialog run the event loop, as modal boxes do.
+    dialogs.whileShown = [] { QTest::qWait(50); };
+    dialogs.messageAnswers.push_back(MessageAnswer::Ok);
+    dialogs.fileAnswers.push_back(shortFile);
+    window->menus().打开->trigger();
+    waitUntilIdle();
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("载入历史数据"));
+    EXPECT_EQ(window->liveDisplay().receiveText().lineCount(), 5);
+    EXPECT_TRUE(window->liveDisplay().receiveText().bytes() == shortContent);
+    EXPECT_EQ(window->liveDisplay().fields().text(Field::Clock), QStringLiteral("9：30"));
+}
+
+TEST_F(DataFileReaders, CommandsAskOnlyOnceNoReadingRuns)
+{
+    struct Case {
+        const char *name;
+        bool replayRunning;  // else a list load runs
+        std::function<void(MainWindow &)> command;
+    };
+    const std::function<void(MainWindow &)> open = [](MainWindow &w) { w.menus().打开->trigger(); };
+    const std::function<void(MainWindow &)> loadList = [](MainWindow &w) {
+        w.menus().载入数据->trigger();
+    };
+    const std::function<void(MainWindow &)> save = [](MainWindow &w) { w.menus().保存->trigger(); };
+    const std::function<void(MainWindow &)> startReception = [](MainWindow &w) {
+        w.controls().超级按钮_仪表启动->click();
+    };
+    const Case cases[] = {
+        {"replay, then open", true, open},
+        {"list, then open", false, open},
+        {"replay, then list", true, loadList},
+        {"list, then list", false, loadList},
+        {"replay, then save", true, save},
+        {"list, then save", false, save},
+        {"replay, then reception", true, startReception},
+        {"list, then reception", false, startReception},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        openWindow();
+        dialogs = ScriptedDialogService();
+        receive();  // something to save or to give up
+        if (k.replayRunning)
+            startLongReplay();
+        else
+            startLongListLoad();
+
+        std::vector<bool> readingWhenAsked;
+        dialogs.whileShown = [&] {
+            readingWhenAsked.push_back(reading());
+            QTest::qWait(20);
+        };
+        k.command(*window);  // every question and dialog is cancelled
+        dialogs.whileShown = nullptr;
+
+        ASSERT_FALSE(readingWhenAsked.empty());
+        for (bool r : readingWhenAsked) EXPECT_FALSE(r);
+        EXPECT_FALSE(reading());
+        // The end steps of the stopped reading ran.
+        EXPECT_TRUE(c->按钮_停止读取->isHidden());
+        EXPECT_FALSE(c->按钮_读取数据->isHidden());
+        EXPECT_FALSE(c->时钟_标注->isActive());
+    }
+}
+
+TEST_F(DataFileReaders, ReplayIsRefusedWhileReceiving)
+{
+    PseudoTerminal pty;
+    c->编辑框_串口号->setText(pty.slavePath());
+    QTest::mouseClick(c->按钮_串口, Qt::LeftButton);
+    auto *port = window->findChild<QSerialPort *>(QStringLiteral("串口_接收"));
+    ASSERT_TRUE(port->isOpen());
+    receive();
+
+    window->menus().打开->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("载入历史数据"));
+    EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_TRUE(dialogs.fileDialogs.empty());
+    EXPECT_FALSE(reading());
+    EXPECT_TRUE(port->isOpen());
+    EXPECT_EQ(window->liveDisplay().receiveText().lineCount(), 1);
+}
+
+// Records what the reader shows.
+struct ProgressLog : ReadingProgress {
+    QStringList steps;
+    void readingStarted(int lines) override { steps << QStringLiteral("started %1").arg(lines); }
+    void linesRead(int) override {}
+    void readingEnded() override { steps << QStringLiteral("ended"); }
+};
+
+TEST_F(DataFileReaders, OneReadingAtATimeAndStopEndsItAtOnce)
+{
+    ProgressLog progress;
+    DataFileReader reader(progress, dialogs);
+    int firstLines = 0, secondLines = 0, firstEnds = 0;
+    DataFileReader::Handlers first;
+    first.line = [&](std::string_view) { ++firstLines; };
+    first.finished = [&] { ++firstEnds; };
+    ASSERT_EQ(reader.start(longFile, first), DataFileReader::Start::Started);
+    EXPECT_EQ(reader.fileLength(), qint64(kLongFile) * 58);
+
+    DataFileReader::Handlers second;
+    second.line = [&](std::string_view) { ++secondLines; };
+    EXPECT_EQ(reader.start(shortFile, second), DataFileReader::Start::Busy);
+    QTest::qWait(20);
+    EXPECT_TRUE(reader.isRunning());
+    EXPECT_GT(firstLines, 0);
+
+    reader.stop();
+    EXPECT_FALSE(reader.isRunning());
+    EXPECT_EQ(firstEnds, 1);
+    const int linesAtStop = firstLines;
+    QTest::qWait(20);
+    EXPECT_EQ(firstLines, linesAtStop);
+    EXPECT_EQ(secondLines, 0);
+    EXPECT_EQ(progress.steps,
+              (QStringList{QStringLiteral("started %1").arg(kLongFile), QStringLiteral("ended")}));
+
+    EXPECT_EQ(reader.start(dir.filePath(QStringLiteral("none.DAT")), second),
+              DataFileReader::Start::CannotOpen);
+    EXPECT_FALSE(reader.isRunning());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(DataFileReaders, AHandlerMayStopTheReadingAndStartTheNext)
+{
+    ProgressLog progress;
+    DataFileReader reader(progress, dialogs);
+    int longLines = 0, shortLines = 0;
+    DataFileReader::Handlers next;
+    next.line = [&](std::string_view) { ++shortLines; };
+    DataFileReader::Handlers first;
+    first.line = [&](std::string_view) {
+        if (++longLines == 3) reader.stop();
+    };
+    first.finished = [&] {
+        EXPECT_EQ(reader.start(shortFile, next), DataFileReader::Start::Started);
+    };
+    ASSERT_EQ(reader.start(longFile, first), DataFileReader::Start::Started);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.isRunning(); }, 5000));
+    EXPECT_EQ(longLines, 3);
+    EXPECT_EQ(shortLines, 5);
+}
+
+}  // namespace
