@@ -3,9 +3,9 @@
 #include "acquisition/SerialReception.h"
 #include "app/SharedState.h"
 #include "app/SingleInstanceGuard.h"
+#include "common/ProfileFile.h"
 #include "components/DialogService.h"
 #include "components/plot/PlotChart.h"
-#include "settings/ProfileFile.h"
 #include "ui/LiveDisplay.h"
 #include "ui/MainWindow.h"
 

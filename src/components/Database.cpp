@@ -1,6 +1,6 @@
 #include "components/Database.h"
 
-#include "settings/ProfileFile.h"
+#include "common/ProfileFile.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "settings/SetupIni.h"
 
-#include "settings/ProfileFile.h"
+#include "common/ProfileFile.h"
 
 QString setupIniPath(const QString &programFolder)
 {

@@ -1,10 +1,10 @@
 #include "faults/FaultLookup.h"
 
 #include "app/SharedState.h"
+#include "common/ProfileFile.h"
 #include "components/Database.h"
 #include "components/SoundPlayer.h"
 #include "faults/ObdDatabase.h"
-#include "settings/ProfileFile.h"
 #include "support/DamagedDatabase.h"
 #include "support/ScriptedDialogService.h"
 

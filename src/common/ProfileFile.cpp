@@ -1,4 +1,4 @@
-#include "settings/ProfileFile.h"
+#include "common/ProfileFile.h"
 
 #include <QFile>
 #include <QSaveFile>
