@@ -83,15 +83,15 @@ QString genericCodeText(Database &db, const QString &generic)
 }  // namespace
 
 FaultLookup::FaultLookup(SharedState &state, DialogService &dialogs, SoundPlayer &sound,
-                         QLineEdit *queryBox, QComboBox *tableChoice, QTableView *grid,
-                         std::function<void()> endProgram, QObject *parent)
+                         const FaultLookupControls &controls, std::function<void()> endProgram,
+                         QObject *parent)
     : QObject(parent),
       m_state(state),
       m_dialogs(dialogs),
       m_sound(sound),
-      m_queryBox(queryBox),
-      m_tableChoice(tableChoice),
-      m_grid(grid),
+      m_queryBox(controls.queryBox),
+      m_tableChoice(controls.tableChoice),
+      m_grid(controls.grid),
       m_endProgram(std::move(endProgram)),
       m_model(new QStandardItemModel(0, 2, this))
 {

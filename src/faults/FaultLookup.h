@@ -13,6 +13,13 @@ class QTableView;
 class SoundPlayer;
 struct SharedState;
 
+/// The main window's controls that the fault-code lookup drives.
+struct FaultLookupControls {
+    QLineEdit *queryBox = nullptr;     ///< 编辑框_查询故障代码
+    QComboBox *tableChoice = nullptr;  ///< 组合框_故障码
+    QTableView *grid = nullptr;        ///< 表格_故障码
+};
+
 /// The fault-code page of the main window: looks a code up in the fault-code
 /// table chosen in the combo box and lists the matching distinct pairs of
 /// code and meaning in the grid, and takes the fault codes the trip computer
@@ -26,8 +33,8 @@ class FaultLookup : public QObject {
 public:
     /// @p endProgram is called when the user picks Cancel on the
     /// damaged-database message; it must end the program.
-    FaultLookup(SharedState &state, DialogService &dialogs, SoundPlayer &sound, QLineEdit *queryBox,
-                QComboBox *tableChoice, QTableView *grid, std::function<void()> endProgram,
+    FaultLookup(SharedState &state, DialogService &dialogs, SoundPlayer &sound,
+                const FaultLookupControls &controls, std::function<void()> endProgram,
                 QObject *parent = nullptr);
 
     /// Lists the codes of the chosen table that contain the query text

@@ -56,7 +56,8 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
     m_serialPort->setObjectName(QStringLiteral("串口_接收"));
     m_sound = new SoundPlayer(this);
     m_faults = new FaultLookup(
-        state, dialogs, *m_sound, m_c.编辑框_查询故障代码, m_c.组合框_故障码, m_c.表格_故障码,
+        state, dialogs, *m_sound,
+        FaultLookupControls{m_c.编辑框_查询故障代码, m_c.组合框_故障码, m_c.表格_故障码},
         [this] { endProgram(); }, this);
     m_readingProgress = std::make_unique<ReadingProgressBar>(m_c, *m_statusBar);
     m_reader = std::make_unique<DataFileReader>(*m_readingProgress, dialogs);

@@ -61,8 +61,9 @@ protected:
 
         state.programFolder = folder.path();
         tableChoice.addItems(tables);
-        lookup = std::make_unique<FaultLookup>(state, dialogs, sound, &queryBox, &tableChoice,
-                                               &grid, [this] { ++endCalls; });
+        lookup = std::make_unique<FaultLookup>(state, dialogs, sound,
+                                               FaultLookupControls{&queryBox, &tableChoice, &grid},
+                                               [this] { ++endCalls; });
     }
 
     static void write(const QString &path, const QByteArray &text)
