@@ -40,8 +40,9 @@ StartUpResult runStartUp(MainWindow &window, SharedState &state, DialogService &
         QDir(programFolder).filePath(QStringLiteral("ini.cfg")));
     window.liveDisplay().fetchChartHandles();
     state.gaugeTable = window.controls().gauges;
-    // Let what is pending run (at most 2 s) before the settings are applied,
-    // so the window is drawn before a port is opened.
+    // Let what the window's creation queued run (at most 2 s) before the
+    // settings are applied. The window is not shown yet: the caller shows it
+    // after start-up, so it is first drawn in the view the settings chose.
     QCoreApplication::processEvents(QEventLoop::AllEvents, 2000);
 
     window.controls().编辑框_串口号->setText(setupValue(state, u"端口号"));

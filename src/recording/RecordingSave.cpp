@@ -61,6 +61,9 @@ void RecordingSave::saveRecording()
     }
 
     // The curve folder is created when missing rather than losing the curves.
+    // Each curve file takes the time afresh, as recordings have always been
+    // named: the four stems agree unless a second passes between them, and
+    // the comparison window then lists the recording under each stem.
     const QString curves = curveFolderPath(m_state.programFolder);
     QDir().mkpath(curves);
     for (int channel = 1; channel <= kCurveChannelCount; ++channel)

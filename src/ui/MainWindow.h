@@ -114,7 +114,7 @@ private:
         QStringLiteral("数据文件(*.txt)|*.txt|数据文件(*.dat)|*.dat"),
         QString(),
         QString(),
-        QStringLiteral("txt")};  // media.wav: settings and the fault-code alert
+        QStringLiteral("txt")};
     QTimer m_hintTimer;
     std::function<void()> m_loadRefuelLog;
 };
