@@ -4,10 +4,10 @@
 #include "components/Database.h"
 #include "components/DialogService.h"
 #include "components/SoundPlayer.h"
+#include "components/WaitCursor.h"
 #include "faults/FiveDigitCodes.h"
 #include "faults/ObdDatabase.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -19,23 +19,6 @@ namespace {
 
 const QString kCodeColumn = QStringLiteral("故障代码");
 const QString kMeaningColumn = QStringLiteral("故障含义");
-
-/// Shows the wait cursor for the lifetime of the guard.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    /// Ends the wait early (before a message box).
-    void restore()
-    {
-        if (m_active) QApplication::restoreOverrideCursor();
-        m_active = false;
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool m_active = true;
-};
 
 bool isAsciiDigit(QChar c)
 {

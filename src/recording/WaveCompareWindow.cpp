@@ -1,13 +1,13 @@
 #include "recording/WaveCompareWindow.h"
 
 #include "app/SharedState.h"
+#include "components/WaitCursor.h"
 #include "components/WindowPlacement.h"
 #include "components/plot/PlotChart.h"
 #include "recording/CompareLayout.h"
 #include "recording/RecordingNames.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -74,15 +74,6 @@ void placeTitleLabel(QLabel *label, QRect rect)
     rect.setWidth(std::max(rect.width(), label->sizeHint().width()));
     label->setGeometry(rect);
 }
-
-// Wait cursor for the life of a scope.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 }  // namespace
 
