@@ -3,6 +3,7 @@
 #include "app/SharedState.h"
 #include "components/WaitCursor.h"
 #include "components/WindowPlacement.h"
+#include "components/plot/ChartChannels.h"
 #include "components/plot/PlotChart.h"
 #include "recording/CompareLayout.h"
 #include "recording/RecordingNames.h"
@@ -27,10 +28,6 @@ constexpr int kDesignLeft = 50;
 constexpr int kDesignTop = 50;
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 480;
-
-// Y axis slot (1-4) drawn with each channel: channel 1 (speed) against Y
-// axis 2, channel 2 (engine speed) against Y axis 1, as in the main chart.
-constexpr std::array<int, 5> kAxisOfChannel = {0, 2, 1, 3, 4};
 
 const QString kChart1Title = QStringLiteral("波形图(一)");
 const QString kChart2Title = QStringLiteral("波形图(二)");
@@ -208,7 +205,7 @@ void WaveCompareWindow::loadRecordingIntoChart()
 void WaveCompareWindow::showCompareChannel(int channel, bool visible)
 {
     if (channel < 1 || channel > 4) return;
-    PlotChart::showAxis(m_state.comparePlotAxes[kAxisOfChannel[channel] - 1], visible);
+    PlotChart::showAxis(m_state.comparePlotAxes[axisOfChannel(channel) - 1], visible);
     PlotChart::showChannel(m_state.comparePlotChannels[channel - 1], visible);
 }
 

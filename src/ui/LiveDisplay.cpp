@@ -2,6 +2,7 @@
 
 #include "acquisition/FrameText.h"
 #include "app/SharedState.h"
+#include "components/plot/ChartChannels.h"
 #include "components/plot/PlotChart.h"
 #include "ui/MainWindowControls.h"
 #include "ui/ReceiveTextView.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr int kDisplayTickMs = 40;
 const QColor kAnnotationColour(192, 192, 192);
 constexpr double kAnnotationY = 111.0;
-
-// Y axis slot (1-4) that shows each channel: channel 1 (speed) is drawn
-// against Y axis 2 and channel 2 (engine speed) against Y axis 1.
-constexpr int kAxisOfChannel[] = {0, 2, 1, 3, 4};
 
 }  // namespace
 
@@ -97,7 +94,7 @@ void LiveDisplay::fetchChartHandles()
 
 void LiveDisplay::showChannel(int channel, bool shown)
 {
-    PlotChart::showAxis(m_state.mainPlotAxes[kAxisOfChannel[channel] - 1], shown);
+    PlotChart::showAxis(m_state.mainPlotAxes[axisOfChannel(channel) - 1], shown);
     PlotChart::showChannel(m_state.mainPlotChannels[channel - 1], shown);
 }
 
