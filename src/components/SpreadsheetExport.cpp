@@ -2,15 +2,25 @@
 
 #include "common/NumberText.h"
 #include "components/DialogService.h"
+#include "components/WorkbookCheck.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -62,7 +72,8 @@ lxw_format *titleFormat(lxw_workbook *workbook, bool extraStyle)
     return format;
 }
 
-// A new sheet k with its title row and headings.
+// A new sheet k with its title row and headings; null when the library
+// refused any part of it.
 lxw_worksheet *addSheet(lxw_workbook *workbook, int k, const SpreadsheetExportRequest &request,
                         int columns, lxw_format *title)
 {
@@ -70,17 +81,62 @@ lxw_worksheet *addSheet(lxw_workbook *workbook, int k, const SpreadsheetExportRe
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, name.constData());
     if (!sheet) return nullptr;
     const auto lastColumn = lxw_col_t(columns - 1);
-    worksheet_set_row(sheet, 0, kTitleRowHeight, nullptr);
-    worksheet_set_column(sheet, 0, lastColumn, kColumnWidth, nullptr);
+    bool ok = worksheet_set_row(sheet, 0, kTitleRowHeight, nullptr) == LXW_NO_ERROR &&
+              worksheet_set_column(sheet, 0, lastColumn, kColumnWidth, nullptr) == LXW_NO_ERROR;
     const QByteArray titleText = cellBytes(request.title);
     if (columns > 1)
-        worksheet_merge_range(sheet, 0, 0, 0, lastColumn, titleText.constData(), title);
+        ok = ok && worksheet_merge_range(sheet, 0, 0, 0, lastColumn, titleText.constData(),
+                                         title) == LXW_NO_ERROR;
     else
-        worksheet_write_string(sheet, 0, 0, titleText.constData(), title);
-    for (int c = 0; c < columns && c < request.headings.size(); ++c)
-        worksheet_write_string(sheet, 1, lxw_col_t(c),
-                               cellBytes(request.headings.at(c)).constData(), nullptr);
-    return sheet;
+        ok =
+            ok && worksheet_write_string(sheet, 0, 0, titleText.constData(), title) == LXW_NO_ERROR;
+    for (int c = 0; ok && c < columns && c < request.headings.size(); ++c)
+        ok = worksheet_write_string(sheet, 1, lxw_col_t(c),
+                                    cellBytes(request.headings.at(c)).constData(),
+                                    nullptr) == LXW_NO_ERROR;
+    return ok ? sheet : nullptr;
+}
+
+// In constant-memory mode the library writes each sheet's rows into a
+// temporary file and does not check those writes: a full temporary folder
+// would cut the sheet off unnoticed. The file's error state tells.
+bool sheetRowsStored(lxw_worksheet *sheet)
+{
+    FILE *rows = sheet->optimize_tmpfile;
+    return !rows || (std::fflush(rows) == 0 && !std::ferror(rows));
+}
+
+// The workbook is written under this name beside its target and takes the
+// target's name only once it is whole, so no half workbook is ever found
+// there (not even after the process was killed mid-write).
+QString partPath(const QString &path)
+{
+    const QFileInfo target(path);
+    return target.dir().filePath(u'.' + target.fileName() + QStringLiteral(".part"));
+}
+
+bool syncToDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return false;
+#ifdef Q_OS_WIN
+    return FlushFileBuffers(HANDLE(_get_osfhandle(file.handle())));
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// Replaces @p to by @p from in one step: @p to is either the old file or
+// the whole new one.
+bool replaceFile(const QString &from, const QString &to)
+{
+#ifdef Q_OS_WIN
+    return MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                       reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
 }
 
 }  // namespace
@@ -104,19 +160,22 @@ SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
     // Constant memory: each row goes to a temporary file as soon as the next
     // begins, so a table of a million rows does not have to fit in memory.
     // Rows are therefore written strictly in order, sheet after sheet.
-    const QByteArray nativePath = QDir::toNativeSeparators(path).toLocal8Bit();
+    const QString part = partPath(path);
+    QFile::remove(part);
+    const QByteArray nativePart = QDir::toNativeSeparators(part).toLocal8Bit();
+    const QByteArray temporaryFolder = QDir::toNativeSeparators(QDir::tempPath()).toLocal8Bit();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    lxw_workbook *workbook = workbook_new_opt(nativePath.constData(), &options);
+    options.tmpdir = const_cast<char *>(temporaryFolder.constData());
+    lxw_workbook *workbook = workbook_new_opt(nativePart.constData(), &options);
     if (!workbook) return result;
 
     const QByteArray caption = request.caption.toUtf8();
     lxw_doc_properties properties{};
     properties.title = const_cast<char *>(caption.constData());
-    workbook_set_properties(workbook, &properties);
+    bool ok = workbook_set_properties(workbook, &properties) == LXW_NO_ERROR;
 
     lxw_format *title = titleFormat(workbook, request.extraTitleStyle);
-    bool ok = true;
     QElapsedTimer slice;
     slice.start();
     // Runs what goes between slices; false when the export is abandoned.
@@ -137,27 +196,32 @@ SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
             break;
         }
         const qsizetype end = std::min(rowCount, row + rowsPerSheet);
-        for (lxw_row_t sheetRow = 2; row < end; ++row, ++sheetRow) {
-            for (int c = 0; c < columns; ++c) {
+        for (lxw_row_t sheetRow = 2; ok && row < end; ++row, ++sheetRow) {
+            for (int c = 0; ok && c < columns; ++c) {
+                const bool asText = c < 32 && (request.textColumns & (1u << c));
                 double number = 0;
-                if (request.cellNumber && request.cellNumber(row, c, number)) {
-                    worksheet_write_number(sheet, sheetRow, lxw_col_t(c), number, nullptr);
+                if (!asText && request.cellNumber && request.cellNumber(row, c, number)) {
+                    ok = worksheet_write_number(sheet, sheetRow, lxw_col_t(c), number, nullptr) ==
+                         LXW_NO_ERROR;
                     continue;
                 }
                 const QString text = request.cellText ? request.cellText(row, c) : QString();
                 if (text.isEmpty()) continue;
-                if (isPlainNumber(text, number))
-                    worksheet_write_number(sheet, sheetRow, lxw_col_t(c), number, nullptr);
+                if (!asText && isPlainNumber(text, number))
+                    ok = worksheet_write_number(sheet, sheetRow, lxw_col_t(c), number, nullptr) ==
+                         LXW_NO_ERROR;
                 else
-                    worksheet_write_string(sheet, sheetRow, lxw_col_t(c),
-                                           cellBytes(text).constData(), nullptr);
+                    ok = worksheet_write_string(sheet, sheetRow, lxw_col_t(c),
+                                                cellBytes(text).constData(),
+                                                nullptr) == LXW_NO_ERROR;
             }
-            if (request.letEventsRun && slice.elapsed() >= kSliceMilliseconds &&
+            if (ok && request.letEventsRun && slice.elapsed() >= kSliceMilliseconds &&
                 !endSlice(row + 1)) {
                 ok = false;
                 break;
             }
         }
+        ok = ok && sheetRowsStored(sheet);
     }
     // Once more when every row is written, before the workbook is compressed.
     if (ok && request.letEventsRun && !endSlice(rowCount)) ok = false;
@@ -165,9 +229,15 @@ SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
         // Closing would write the file: a failed or abandoned workbook is
         // freed unwritten, so it replaces nothing at the path.
         lxw_workbook_free(workbook);
+        QFile::remove(part);
         return result;
     }
-    result.written = workbook_close(workbook) == LXW_NO_ERROR;
+    // The target's name goes to the workbook only when the library reported
+    // no error, the file reads back whole and it is on disk; otherwise any
+    // earlier file of that name stays as it was.
+    result.written = workbook_close(workbook) == LXW_NO_ERROR && workbookIsWhole(part) &&
+                     syncToDisk(part) && replaceFile(part, path);
+    if (!result.written) QFile::remove(part);
     result.sheetCount = result.written ? sheetCount : 0;
     return result;
 }
@@ -178,8 +248,12 @@ void reportSpreadsheetExport(const SpreadsheetWriteResult &result, const QString
 {
     if (result.abandoned) return;
     if (!result.written) {
-        dialogs.showMessage({QStringLiteral("Excel 程序创建失败！可能没有安装Excel2000"), QString(),
-                             MessageButtons::Ok, MessageIcon::None});
+        dialogs.showMessage({QStringLiteral("无法写入Excel文件！\r\n\r\n") +
+                                 QDir::toNativeSeparators(path) +
+                                 QStringLiteral("\r\n\r\n请检查该文件夹和临时文件夹") +
+                                 QDir::toNativeSeparators(QDir::tempPath()) +
+                                 QStringLiteral("是否可写、空间是否足够。"),
+                             QStringLiteral("错误"), MessageButtons::Ok, MessageIcon::Critical});
         return;
     }
     // Where no spreadsheet program opens the workbook, the user is told where

@@ -37,6 +37,10 @@ struct SpreadsheetExportRequest {
     /// the number of a cell and true, or false to have cellText asked. The
     /// number must be the one the cell's text shows.
     std::function<bool(qsizetype row, int column, double &number)> cellNumber;
+    /// Columns (bit c for column c) whose texts are always text cells, even
+    /// when they read as numbers (codes such as 0123 or 1234 must align,
+    /// sort and filter as one kind).
+    quint32 textColumns = 0;
     qsizetype rowCount = 0;
 
     /// The title is underlined as well (the statistics list's title).
@@ -63,7 +67,11 @@ struct SpreadsheetWriteResult {
 /// Column count of @p request: lastColumn - 'A' + 1.
 int spreadsheetColumnCount(const SpreadsheetExportRequest &request);
 
-/// Writes the workbook of @p request to @p path (replaced if it exists).
+/// Writes the workbook of @p request to @p path. It is written beside the
+/// path, read back, and replaces what is at the path only when it is whole
+/// and on disk; a failed, abandoned or killed export leaves any earlier file
+/// there as it was. Every call of the spreadsheet library and the writes into
+/// its temporary files are checked.
 SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
                                         const QString &path);
 
@@ -71,8 +79,8 @@ SpreadsheetWriteResult writeSpreadsheet(const SpreadsheetExportRequest &request,
 /// @p openDocument (the system's spreadsheet program) and shows
 /// "导出Excel成功！", which also says how many sheets a long table took. The
 /// file is kept either way; when it could not be opened the message adds its
-/// path. A workbook that could not be written shows
-/// "Excel 程序创建失败！可能没有安装Excel2000" instead; an abandoned one nothing.
+/// path. A workbook that could not be written says so, naming the path and
+/// the temporary folder; an abandoned one shows nothing.
 void reportSpreadsheetExport(const SpreadsheetWriteResult &result, const QString &path,
                              DialogService &dialogs,
                              const std::function<bool(const QString &)> &openDocument);

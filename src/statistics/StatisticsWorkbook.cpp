@@ -18,6 +18,8 @@ SpreadsheetExportRequest statisticsExportRequest(QList<StatisticsRow> rows, qsiz
     request.cellText = [rows](qsizetype row, int column) {
         return statisticsCellText(rows.at(row), column);
     };
+    // Fault codes are codes, not numbers: 0123, 1234 and 12A4 alike.
+    request.textColumns = 1u << 1;
     request.extraTitleStyle = true;
     request.letEventsRun = true;
     return request;

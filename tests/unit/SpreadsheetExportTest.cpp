@@ -1,10 +1,13 @@
 #include "components/SpreadsheetExport.h"
 #include "support/ScriptedDialogService.h"
+#include "support/WriteLimit.h"
 #include "support/XlsxReader.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -192,8 +195,12 @@ TEST_F(SpreadsheetExportTest, ReportsTheOutcome)
     const QString nowhere = dir.filePath(QStringLiteral("missing/out.xlsx"));
     EXPECT_FALSE(exportToSpreadsheet(table(1), nowhere, dialogs, opener).written);
     EXPECT_TRUE(opened.isEmpty());
-    const MessageBoxRequest failure{QStringLiteral("Excel 程序创建失败！可能没有安装Excel2000"),
-                                    QString(), MessageButtons::Ok, MessageIcon::None};
+    // The failure says what failed and where, not that a program is missing.
+    const MessageBoxRequest failure{
+        QStringLiteral("无法写入Excel文件！\r\n\r\n") + QDir::toNativeSeparators(nowhere) +
+            QStringLiteral("\r\n\r\n请检查该文件夹和临时文件夹") +
+            QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral("是否可写、空间是否足够。"),
+        QStringLiteral("错误"), MessageButtons::Ok, MessageIcon::Critical};
     EXPECT_EQ(dialogs.messages.back(), failure);
 
     // A table that takes several sheets says how many.
@@ -204,6 +211,56 @@ TEST_F(SpreadsheetExportTest, ReportsTheOutcome)
     EXPECT_TRUE(dialogs.messages.back().text.startsWith(QStringLiteral("导出Excel成功！")));
     EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("共写入3个表格")))
         << dialogs.messages.back().text.toStdString();
+}
+
+// A disk that fills up at the first byte, in the middle, at the last byte of
+// the workbook, or in the temporary files (the sheet's rows, larger than the
+// compressed workbook): the export fails and the earlier workbook stays.
+TEST_F(SpreadsheetExportTest, AFailedWriteIsReportedAndKeepsTheEarlierWorkbook)
+{
+    SpreadsheetExportRequest request = table(3000);
+    request.textColumns = 1u << 1;
+    ASSERT_TRUE(writeSpreadsheet(request, path).written);
+    const qsizetype size = QFileInfo(path).size();
+    const qsizetype rows = xlsx::entry(path, QStringLiteral("xl/worksheets/sheet1.xml")).size();
+    ASSERT_GT(rows, size + 2) << "the rows take more room than the workbook";
+    ASSERT_TRUE(writeSpreadsheet(table(1), path).written);
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+
+    for (qsizetype limit : {qsizetype(0), size / 2, size - 1, rows - 1}) {
+        SCOPED_TRACE(limit);
+        SpreadsheetWriteResult result;
+        {
+            WriteLimit full{rlim_t(limit)};
+            result = writeSpreadsheet(request, path);
+        }
+        EXPECT_FALSE(result.written);
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(after.readAll() == before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.xlsx"})
+            << "nothing left beside it";
+    }
+}
+
+TEST_F(SpreadsheetExportTest, TextColumnsNeverHoldNumbers)
+{
+    SpreadsheetExportRequest request = table(1);
+    request.textColumns = 1u << 1;
+    request.cellText = [](qsizetype, int) { return QStringLiteral("1234"); };
+    request.cellNumber = [](qsizetype, int, double &number) {
+        number = 1234;
+        return true;
+    };
+    ASSERT_TRUE(writeSpreadsheet(request, path).written);
+    const xlsx::Sheet s = xlsx::sheet(path, 1);
+    EXPECT_TRUE(s.cells.at("A3").number);
+    EXPECT_FALSE(s.cells.at("B3").number);
+    EXPECT_EQ(s.cells.at("B3").text, "1234");
+    EXPECT_TRUE(s.cells.at("C3").number);
 }
 
 TEST_F(SpreadsheetExportTest, AbandonedExportWritesNothing)
