@@ -9,6 +9,11 @@
 #include "statistics/StatisticsWorkbook.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include <charconv>
 #include <cstdio>
@@ -39,6 +44,36 @@ void appendCsvCell(std::string &out, std::string_view cell)
     out.push_back('"');
 }
 
+bool isAscii(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// A text cell taken from the file's bytes: valid UTF-8 (invalid bytes are
+// replaced), never the start of a formula; in the spreadsheet form a text
+// formula, so that a code is never read as a number.
+void appendFileTextCell(std::string &out, std::string_view raw, bool spreadsheetSafe)
+{
+    std::string text = isAscii(raw)
+                           ? std::string(raw)
+                           : QString::fromUtf8(raw.data(), qsizetype(raw.size())).toStdString();
+    if (spreadsheetSafe) {
+        std::string formula = "=\"";
+        for (char c : text) {
+            if (c == '"') formula.push_back('"');
+            formula.push_back(c);
+        }
+        formula.push_back('"');
+        appendCsvCell(out, formula);
+        return;
+    }
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        text.insert(text.begin(), '\'');
+    appendCsvCell(out, text);
+}
+
 void appendHeader(std::string &out, ConvertMode mode)
 {
     static const char *const kLive[] = {
@@ -60,7 +95,7 @@ void appendHeader(std::string &out, ConvertMode mode)
     out.append(kRowEnd);
 }
 
-void appendStatisticsRow(std::string &out, const StatisticsRow &row)
+void appendStatisticsRow(std::string &out, const StatisticsRow &row, bool spreadsheetSafe)
 {
     std::string cell;
     for (int column = 0; column < kStatisticsColumnCount; ++column) {
@@ -68,7 +103,7 @@ void appendStatisticsRow(std::string &out, const StatisticsRow &row)
         if (column == 1) {
             cell.clear();
             appendStatisticsCell(cell, row, column);
-            appendCsvCell(out, cell);
+            appendFileTextCell(out, cell, spreadsheetSafe);
         } else {
             appendStatisticsCell(out, row, column);
         }
@@ -83,12 +118,12 @@ void appendInt(std::string &out, long long value)
     out.append(buf, res.ptr);
 }
 
-void appendLiveRow(std::string &out, std::string_view line, long long number)
+void appendLiveRow(std::string &out, std::string_view line, long long number, bool spreadsheetSafe)
 {
     const TripReading r = decodeFrameText(line);
     appendInt(out, number);
     out.push_back(',');
-    appendCsvCell(out, r.faultCode);
+    appendFileTextCell(out, r.faultCode, spreadsheetSafe);
     for (double v : {r.batteryVoltage, r.coolantTemperature}) {
         out.push_back(',');
         appendNumberText(out, v);
@@ -204,9 +239,39 @@ ConvertResult convertToWorkbook(QFile &in, const QString &outputPath)
 
 }  // namespace
 
+bool isSameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    if (!first.exists() || !second.exists()) return false;
+#ifdef Q_OS_UNIX
+    struct stat sa {
+    }, sb{};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#else
+    return first.canonicalFilePath().compare(second.canonicalFilePath(), Qt::CaseInsensitive) == 0;
+#endif
+}
+
+QString csvRowLimitWarning(long long rows)
+{
+    if (rows <= kSpreadsheetDataRows) return {};
+    return QStringLiteral(
+               "warning: %1 rows were written, but spreadsheet programs read at most "
+               "1,048,575 rows below the header and cut off the rest without a word; "
+               "for a spreadsheet write a workbook (an OUTPUT ending in .xlsx), which "
+               "continues on further sheets")
+        .arg(rows);
+}
+
 ConvertResult convertDataFile(const QString &inputPath, const QString &outputPath,
                               const ConvertOptions &options)
 {
+    if (outputPath != QStringLiteral("-") && isSameFile(inputPath, outputPath))
+        return failure(
+            0, QStringLiteral("%1: the output is the same file as the input").arg(outputPath));
     QFile in(inputPath);
     if (auto error = openInput(in)) return *error;
     if (options.output == ConvertOutput::Workbook) {
@@ -234,17 +299,18 @@ ConvertResult convertDataFile(const QString &inputPath, const QString &outputPat
         return ok;
     };
 
-    if (options.byteOrderMark) buffer.append("\xEF\xBB\xBF");
+    if (options.byteOrderMark || options.spreadsheetSafe) buffer.append("\xEF\xBB\xBF");
     appendHeader(buffer, options.mode);
 
     long long rows = 0;
     bool writeFailed = false;
     const ReadEnd end = readDataLines(in, rows, [&](std::string_view text, long long number) {
         if (options.mode == ConvertMode::Live)
-            appendLiveRow(buffer, text, number);
+            appendLiveRow(buffer, text, number, options.spreadsheetSafe);
         else  // parseStatisticsLine only refuses lines without "FFFE", tested already
             appendStatisticsRow(buffer,
-                                *parseStatisticsLine(text, static_cast<std::uint32_t>(number)));
+                                *parseStatisticsLine(text, static_cast<std::uint32_t>(number)),
+                                options.spreadsheetSafe);
         if (buffer.size() >= kFlushBytes && !flush()) writeFailed = true;
         return !writeFailed;
     });

@@ -1,10 +1,15 @@
 #include "statistics/DataFileConverter.h"
 #include "support/Frames.h"
 #include "support/TestFiles.h"
+#include "support/XlsxReader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -138,7 +143,18 @@ TEST_F(Converter, CommandLineExitStatusAndMessages)
          1,
          "cannot be written",
          nullptr},
+        {"output is the input", {good, good}, 2, "same file", nullptr},
+        {"the input spelled otherwise",
+         {good, dir.filePath("sub/../good.DAT")},
+         2,
+         "same file",
+         nullptr},
+        {"the input through a link", {good, dir.filePath("link.DAT")}, 2, "same file", nullptr},
+        {"spreadsheet CSV", {"--spreadsheet", good, dir.filePath("s.csv")}, 0, "", "s.csv"},
     };
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    QFile::link(good, dir.filePath(QStringLiteral("link.DAT")));
+    const QByteArray goodBytes = read(good);
     for (const Case &c : cases) {
         QProcess p;
         p.start(QStringLiteral(CONVERT_PATH), c.args);
@@ -151,7 +167,121 @@ TEST_F(Converter, CommandLineExitStatusAndMessages)
         if (c.written) {
             EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(c.written)))) << c.what;
         }
+        EXPECT_EQ(read(good), goodBytes) << c.what << ": the input is never touched";
     }
+}
+
+// Cells taken from the file's bytes: a damaged line's fault code can hold
+// anything. In CSV it stays valid UTF-8 and never starts a formula; the
+// spreadsheet form keeps every code as text; the workbook writes codes as
+// text cells.
+TEST_F(Converter, FaultCodesStayTextAndSafe)
+{
+    const auto line = [](const char *code) {
+        std::string frame(kExample);
+        frame.replace(4, 4, code);
+        return dataFileLine(frame);
+    };
+    struct Case {
+        const char *code;
+        const char *csv;          // the cell in plain CSV
+        const char *spreadsheet;  // the cell in the spreadsheet form
+    };
+    const Case cases[] = {
+        {"0123", "0123", "\"=\"\"0123\"\"\""},
+        {"1E10", "1E10", "\"=\"\"1E10\"\"\""},
+        {"=1+1", "'=1+1", "\"=\"\"=1+1\"\"\""},
+        {"+123", "'+123", "\"=\"\"+123\"\"\""},
+        {"-1-1", "'-1-1", "\"=\"\"-1-1\"\"\""},
+        {"@SUM", "'@SUM", "\"=\"\"@SUM\"\"\""},
+        {"\"1,2", "\"\"\"1,2\"", "\"=\"\"\"\"\"\"1,2\"\"\""},
+        {"\xFF\xFE"
+         "12",
+         "\xEF\xBF\xBD\xEF\xBF\xBD"
+         "12",
+         "\"=\"\"\xEF\xBF\xBD\xEF\xBF\xBD"
+         "12\"\"\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString in = write("codes.DAT", line(c.code));
+        for (bool spreadsheet : {false, true}) {
+            for (ConvertMode mode : {ConvertMode::Statistics, ConvertMode::Live}) {
+                ConvertOptions options;
+                options.mode = mode;
+                options.spreadsheetSafe = spreadsheet;
+                ASSERT_TRUE(convertDataFile(in, out(), options).ok);
+                const QByteArray text = read(out());
+                EXPECT_EQ(text.startsWith("\xEF\xBB\xBF"), spreadsheet) << "a BOM for the import";
+                const QByteArray row = text.split('\n').value(1);
+                EXPECT_TRUE(
+                    row.startsWith(QByteArray("1,") + (spreadsheet ? c.spreadsheet : c.csv) + ','))
+                    << row.toStdString();
+                QStringDecoder utf8(QStringDecoder::Utf8);
+                const QString decoded = utf8(text);
+                EXPECT_FALSE(utf8.hasError()) << "valid UTF-8";
+            }
+        }
+    }
+
+    // The workbook: every fault code a text cell, numbers stay numbers.
+    const QString in = write("w.DAT", line("1234") + line("0123") + line("12A4") + line("=1+1"));
+    ConvertOptions options;
+    options.output = ConvertOutput::Workbook;
+    const QString workbook = dir.filePath(QStringLiteral("w.xlsx"));
+    ASSERT_TRUE(convertDataFile(in, workbook, options).ok);
+    const xlsx::Sheet sheet = xlsx::sheet(workbook, 1);
+    const char *codes[] = {"1234", "0123", "12A4", "=1+1"};
+    for (int r = 0; r < 4; ++r) {
+        const QString ref = QStringLiteral("B%1").arg(r + 3);
+        ASSERT_TRUE(sheet.cells.count(ref)) << r;
+        EXPECT_EQ(sheet.cells.at(ref).text, QString::fromLatin1(codes[r]));
+        EXPECT_FALSE(sheet.cells.at(ref).number) << codes[r];
+        EXPECT_TRUE(sheet.cells.at(QStringLiteral("C%1").arg(r + 3)).number);
+    }
+}
+
+// Killed while the workbook is being written: the earlier workbook at the
+// target name is still there, whole.
+TEST_F(Converter, AKilledWorkbookExportLeavesTheEarlierFile)
+{
+    const QString target = dir.filePath(QStringLiteral("k.xlsx"));
+    ConvertOptions options;
+    options.output = ConvertOutput::Workbook;
+    ASSERT_TRUE(convertDataFile(write("small.DAT", dataFileLine(kExample)), target, options).ok);
+    const QByteArray before = read(target);
+    QByteArray lines;
+    for (int i = 0; i < 200000; ++i) lines += dataFileLine(kExample);
+    const QString in = write("big.DAT", lines);
+    const QStringList known = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+    QProcess convert;
+    convert.start(QStringLiteral(CONVERT_PATH), {in, target});
+    ASSERT_TRUE(convert.waitForStarted());
+    // The final write has begun once anything new appears beside the target
+    // or the target itself changes.
+    bool killed = false;
+    while (convert.state() == QProcess::Running) {
+        const QStringList now = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        if (now != known || QFileInfo(target).size() != before.size()) {
+            convert.kill();
+            killed = true;
+            break;
+        }
+        QThread::usleep(200);
+    }
+    convert.waitForFinished();
+    if (!killed) GTEST_SKIP() << "the conversion ended before it could be killed";
+    EXPECT_TRUE(read(target) == before);
+}
+
+TEST_F(Converter, WarnsWhenACsvHasMoreRowsThanASheet)
+{
+    EXPECT_TRUE(csvRowLimitWarning(1048575).isEmpty());
+    const QString warning = csvRowLimitWarning(1048576);
+    EXPECT_TRUE(warning.contains(QStringLiteral("1048576"))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("1,048,575"))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral(".xlsx"))) << warning.toStdString();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char *kUsage =
-    "Usage: ordavia-convert [--live] [--bom] INPUT.DAT [OUTPUT.csv]\n"
+    "Usage: ordavia-convert [--live] [--bom | --spreadsheet] INPUT.DAT [OUTPUT.csv]\n"
     "       ordavia-convert INPUT.DAT OUTPUT.xlsx\n"
     "\n"
     "Converts a trip-computer data file (one frame per line, each beginning\n"
@@ -28,13 +28,26 @@ constexpr const char *kUsage =
     "            one-byte forms, with a column for the consumption's unit\n"
     "  --bom     start the CSV with a UTF-8 byte order mark (helps some\n"
     "            spreadsheet programs recognise the Chinese headings)\n"
+    "  --spreadsheet\n"
+    "            a CSV for a spreadsheet program's default import: a byte\n"
+    "            order mark, and every fault code as a text formula (=\"0123\")\n"
+    "            so that none is read as a number (0123 as 123, 1E10 as\n"
+    "            10000000000)\n"
     "  --help    show this text\n"
     "\n"
     "OUTPUT defaults to standard output; \"-\" also means standard output.\n"
     "\n"
+    "For a spreadsheet program write the workbook (OUTPUT.xlsx): its fault\n"
+    "codes are text and its numbers numbers, and it continues on further\n"
+    "sheets where a CSV of more than 1,048,575 rows is cut off by spreadsheet\n"
+    "programs (the converter warns on standard error when that happens).\n"
+    "Fault codes of damaged lines never start a formula in the CSV: a leading\n"
+    "=, +, -, @ gets a ' before it; invalid UTF-8 is replaced.\n"
+    "\n"
     "Exit status: 0 when every line was converted; 1 when the input is\n"
     "missing or unreadable, a line does not begin with FFFE (the rows before\n"
-    "it are written), or the output cannot be written; 2 for a usage error.\n";
+    "it are written), or the output cannot be written; 2 for a usage error,\n"
+    "and when OUTPUT is INPUT itself (however it is spelled).\n";
 
 int usageError(const QString &message)
 {
@@ -60,6 +73,8 @@ int main(int argc, char *argv[])
             options.mode = ConvertMode::Live;
         else if (arg == QStringLiteral("--bom"))
             options.byteOrderMark = true;
+        else if (arg == QStringLiteral("--spreadsheet"))
+            options.spreadsheetSafe = true;
         else if (arg.startsWith(QStringLiteral("--")))
             return usageError(QStringLiteral("unknown option %1").arg(arg));
         else
@@ -69,12 +84,21 @@ int main(int argc, char *argv[])
     if (paths.size() > 2) return usageError(QStringLiteral("too many file names"));
 
     const QString output = paths.value(1, QStringLiteral("-"));
+    if (output != QStringLiteral("-") && isSameFile(paths[0], output))
+        return usageError(QStringLiteral("%1 and %2 are the same file: the output would destroy "
+                                         "the input")
+                              .arg(paths[0], output));
     if (output.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
         if (options.mode == ConvertMode::Live)
             return usageError(QStringLiteral("--live writes CSV only"));
         options.output = ConvertOutput::Workbook;
     }
     const ConvertResult result = convertDataFile(paths[0], output, options);
+    if (options.output == ConvertOutput::Csv) {
+        const QString warning = csvRowLimitWarning(result.rowsConverted);
+        if (!warning.isEmpty())
+            std::fprintf(stderr, "ordavia-convert: %s\n", warning.toLocal8Bit().constData());
+    }
     if (!result.ok) {
         std::fprintf(stderr, "ordavia-convert: %s\n", result.error.toLocal8Bit().constData());
         return 1;
