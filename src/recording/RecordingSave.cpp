@@ -52,9 +52,11 @@ void RecordingSave::saveRecording()
 
     // Written whole or not at all: a failed save leaves any earlier file as
     // it was, and nothing else is touched so the user can try again.
+    // A short recording fits in the write buffer: a full disk only shows when
+    // the buffer goes to disk, so the flush is checked before the commit.
     QSaveFile file(*path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.bytes()) != text.size() ||
-        !file.commit()) {
+        !file.flush() || !file.commit()) {
         m_dialogs.showMessage({QStringLiteral("保存文件失败！"), QStringLiteral("错误"),
                                MessageButtons::Ok, MessageIcon::Critical});
         return;

@@ -79,6 +79,16 @@ TEST_F(Converter, InvalidLineStopsWithItsNumberAndKeepsEarlierRows)
     EXPECT_EQ(read(out()).count('\n'), 3);  // header and two rows
 }
 
+TEST_F(Converter, AnOverLongLineIsOneInvalidLine)
+{
+    const QString in = write("a.DAT", dataFileLine(kExample) + "FFFE" + QByteArray(100000, '0') +
+                                          "\r\n" + dataFileLine(kExample));
+    const ConvertResult r = convertDataFile(in, out());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.rowsConverted, 1);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("line 2 "))) << r.error.toStdString();
+}
+
 TEST_F(Converter, EmptyInputGivesTheHeaderOnly)
 {
     const ConvertResult r = convertDataFile(write("e.DAT", {}), out());

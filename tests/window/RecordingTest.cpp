@@ -9,6 +9,7 @@
 #include "support/PseudoTerminal.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestFiles.h"
+#include "support/WriteLimit.h"
 #include "ui/LiveDisplay.h"
 #include "ui/MainWindow.h"
 #include "ui/StatusBar.h"
@@ -168,6 +169,40 @@ TEST_F(Recording, DataFileThatCannotBeWrittenResetsNothing)
     EXPECT_EQ(receiveText().size(), 58);
     EXPECT_TRUE(curveFiles().isEmpty());
     EXPECT_TRUE(c->按钮_保存数据->isEnabled());
+}
+
+// A disk that fills up at the first, a middle or the last byte of a short
+// recording (it fits in the write buffer, so the failure only shows when the
+// buffer goes to disk): the earlier file of that name stays, the failure is
+// told and nothing is reset.
+TEST_F(Recording, SaveOnAFullDiskKeepsTheEarlierFileAndResetsNothing)
+{
+    for (int i = 0; i < 282; ++i) receive(std::string(kExample));
+    const QByteArray text = receiveText();
+    ASSERT_EQ(text.size(), 282 * 58);
+    const QString path = writeFile("x.DAT", "earlier recording\r\n");
+    for (qsizetype limit : {qsizetype(0), text.size() / 2, text.size() - 1}) {
+        SCOPED_TRACE(limit);
+        dialogs.messages.clear();
+        dialogs.fileAnswers.push_back(path);
+        {
+            WriteLimit full{rlim_t(limit)};
+            QTest::mouseClick(c->按钮_保存数据, Qt::LeftButton);
+        }
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0],
+                  (MessageBoxRequest{QStringLiteral("保存文件失败！"), QStringLiteral("错误"),
+                                     MessageButtons::Ok, MessageIcon::Critical}));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("earlier recording\r\n"));
+        EXPECT_EQ(receiveText(), text);
+        EXPECT_TRUE(curveFiles().isEmpty());
+        EXPECT_TRUE(c->按钮_保存数据->isEnabled());
+        EXPECT_EQ(
+            QDir(dir.path()).entryList({QStringLiteral("x.DAT*")}, QDir::Files | QDir::Hidden),
+            QStringList{"x.DAT"});
+    }
 }
 
 struct ReplayCase {

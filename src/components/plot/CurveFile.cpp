@@ -75,7 +75,8 @@ bool writeCurveText(const QString &path, std::string_view text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) {
+    // The flush shows a full disk that the buffered write does not.
+    if (file.write(text.data(), size) != size || !file.flush()) {
         file.cancelWriting();
         return false;
     }
