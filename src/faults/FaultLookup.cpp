@@ -104,8 +104,14 @@ void FaultLookup::lookUpFaultCode()
     QString select = QStringLiteral("SELECT DISTINCT 故障代码, 故障含义 FROM \"%1\"").arg(table);
     QVariantList parameters;
     if (!text.isEmpty()) {
-        select += QStringLiteral(" WHERE 故障代码 LIKE ?");
-        parameters.append(u'%' + text + u'%');
+        // The text is looked for as it stands: LIKE's own pattern
+        // characters in it are escaped.
+        select += QStringLiteral(" WHERE 故障代码 LIKE ? ESCAPE '\\'");
+        QString literal = text;
+        literal.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
+        parameters.append(u'%' + literal + u'%');
     }
     const int set = db.query(select, parameters);
     if (set < 0) {

@@ -116,6 +116,38 @@ TEST(CurveFile, LineThatIsNotAPointRejectsTheWholeText)
     }
 }
 
+// Hostile curve texts: nothing crashes or hangs, whatever the bytes. Every
+// double is a point (infinities and NaN too, so a saved curve loads back bit
+// for bit); a number beyond a double's range is not.
+TEST(CurveFile, HostileTexts)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        CurveFileStatus status;
+        size_t points;
+    };
+    const Case cases[] = {
+        {"infinite x", "inf\t1\n", CurveFileStatus::Ok, 1},
+        {"infinite y", "1\t-inf\n", CurveFileStatus::Ok, 1},
+        {"not a number", "1\tnan\n", CurveFileStatus::Ok, 1},
+        {"too large", "1e400\t1\n", CurveFileStatus::Malformed, 0},
+        {"negative zero", "-0\t-0\n", CurveFileStatus::Ok, 1},
+        {"hexadecimal", "0x1A\t2\n", CurveFileStatus::Malformed, 0},
+        {"NUL inside", std::string("1\t2\0\n", 5), CurveFileStatus::Malformed, 0},
+        {"CR only is not a line end", "1\t2\r3\t4\r", CurveFileStatus::Malformed, 0},
+        {"very long line", std::string(1 << 20, '1') + "\t2\n", CurveFileStatus::Malformed, 0},
+        {"quotes and SQL", "'1';--\t2\n", CurveFileStatus::Malformed, 0},
+        {"random bytes", std::string("\x80\xff\t\x01\n", 5), CurveFileStatus::Malformed, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CurveFileContent content = parseCurveText(c.text);
+        EXPECT_EQ(content.status, c.status);
+        EXPECT_EQ(content.points.size(), c.points);
+    }
+}
+
 TEST(CurveFile, MissingUnreadableAndGarbageFilesLoadNothing)
 {
     QTemporaryDir dir;

@@ -236,6 +236,36 @@ TEST_F(FaultLookupTest, ADamagedTableIsReportedNotShownAsNoMatch)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Hostile query texts are looked for as they stand: quotes, SQL and the
+// pattern characters of LIKE find only codes that contain them.
+TEST_F(FaultLookupTest, HostileQueryTexts)
+{
+    struct Case {
+        QString query;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("'"), {"A'B"}},
+        {QStringLiteral("A'B"), {"A'B"}},
+        {QStringLiteral("30' OR '1'='1"), {}},
+        {QStringLiteral("\"; DROP TABLE x; --"), {}},
+        {QStringLiteral("%"), {}},
+        {QStringLiteral("_"), {}},
+        {QStringLiteral("1_3"), {}},
+        {QStringLiteral("\\"), {}},
+        {QString(100000, u'3'), {}},
+        {QStringLiteral("３０"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query.left(20).toStdString());
+        dialogs.messages.clear();
+        EXPECT_EQ(lookUp(c.query), c.codes);
+        // At most the note that nothing was found; never a failed query.
+        for (const MessageBoxRequest &m : dialogs.messages)
+            EXPECT_EQ(m.icon, MessageIcon::Information) << m.text.toStdString();
+    }
+}
+
 TEST_F(FaultLookupTest, ArrivingCodesAreOfferedAndSounded)
 {
     struct Case {
