@@ -1,7 +1,7 @@
 // setup.ini of any bytes through the profile-file reader and writer: reading
 // never fails, and a key written is read back as written, in a file that
 // still holds every key it held before.
-#include "settings/ProfileFile.h"
+#include "common/ProfileFile.h"
 
 #include <QByteArray>
 #include <QDir>
