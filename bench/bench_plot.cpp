@@ -122,6 +122,55 @@ void BM_ReadingWithRepaint(benchmark::State &bs)
 }
 BENCHMARK(BM_ReadingWithRepaint)->Iterations(1000)->Unit(benchmark::kMillisecond);
 
+// A day of live reception also leaves a day of annotations: one every 2 s
+// (43,200), each the clock and the distance. The same reading and repaint,
+// with them on the chart, and the memory they take.
+void BM_ReadingWithRepaintAndADayOfAnnotations(benchmark::State &bs)
+{
+    constexpr int kDayAnnotations = 43200;
+    PlotChart &chart = dayChart();
+    QCPGraph *speed = chart.channel(0);
+    const double newest = PlotChart::pointTime(speed, PlotChart::pointCount(speed) - 1);
+    const QString anchor = PlotChart::channelName(speed);
+    const double before = bench::heapMegabytes();
+    for (int i = 0; i < kDayAnnotations; ++i) {
+        const int minuteOfDay = i / 30;
+        const QString text = QStringLiteral("%1：%2\r\n%3km")
+                                 .arg(minuteOfDay / 60)
+                                 .arg(minuteOfDay % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(12000 + i * 0.1, 0, 'f', 1);
+        const double t = newest - (kDayAnnotations - 1 - i) * 2.0;
+        PlotChart::setAnnotation(chart.addAnnotation(), anchor, text, t, 111.0,
+                                 QColor(192, 192, 192), true);
+    }
+    const double annotationsMb = bench::heapMegabytes() - before;
+    chart.replotNow();
+
+    Drive drive;
+    std::vector<double> times, cpuTimes;
+    times.reserve(static_cast<size_t>(bs.max_iterations));
+    for (auto _ : bs) {
+        const auto start = Clock::now();
+        const double cpuStart = bench::threadCpuSeconds();
+        const Drive::Reading r = drive.next();
+        PlotChart::appendValue(chart.channel(0), r.speed);
+        PlotChart::appendValue(chart.channel(1), r.engine);
+        PlotChart::appendValue(chart.channel(2), r.pulse);
+        PlotChart::appendValue(chart.channel(3), r.consumption);
+        chart.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        times.push_back(secondsSince(start) * 1000);
+        cpuTimes.push_back((bench::threadCpuSeconds() - cpuStart) * 1000);
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    bs.counters["median_ms"] = times[times.size() / 2];
+    bs.counters["median_cpu_ms"] = cpuTimes[cpuTimes.size() / 2];
+    bs.counters["goal_median_ms"] = 1;
+    bs.counters["annotations_MB"] = annotationsMb;
+    bs.counters["goal_annotations_MB"] = 10;
+}
+BENCHMARK(BM_ReadingWithRepaintAndADayOfAnnotations)->Iterations(50)->Unit(benchmark::kMillisecond);
+
 void BM_DayOfCurvesMemory(benchmark::State &bs)
 {
     for (auto _ : bs) {

@@ -130,26 +130,44 @@ void BM_ExportAMillionRows(benchmark::State &bs)
 }
 BENCHMARK(BM_ExportAMillionRows)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
-void BM_ConvertAMillionLinesToCsv(benchmark::State &bs)
+// The converter on the same file, to CSV: the statistics list's columns, or
+// (live) what the number fields show.
+void convertAMillionLines(benchmark::State &bs, bool live, double goalSeconds)
 {
     Fixture &f = fixture();
     const QString csv = f.dir.filePath(QStringLiteral("million.csv"));
+    QStringList arguments{f.dataFile, csv};
+    if (live) arguments.prepend(QStringLiteral("--live"));
     for (auto _ : bs) {
         QElapsedTimer clock;
         clock.start();
-        const int status = QProcess::execute(QStringLiteral(CONVERT_PATH), {f.dataFile, csv});
+        const double cpuStart = bench::childrenCpuSeconds();
+        const int status = QProcess::execute(QStringLiteral(CONVERT_PATH), arguments);
         const double seconds = clock.nsecsElapsed() / 1e9;
+        const double cpuSeconds = bench::childrenCpuSeconds() - cpuStart;
         if (status != 0) {
             bs.SkipWithError("the converter failed");
             break;
         }
         bs.SetIterationTime(seconds);
         bs.counters["convert_s"] = seconds;
-        bs.counters["goal_convert_s"] = 1;
+        bs.counters["convert_cpu_s"] = cpuSeconds;
+        bs.counters["goal_convert_s"] = goalSeconds;
         bs.counters["csv_MB"] = QFile(csv).size() / (1024.0 * 1024.0);
     }
 }
+
+void BM_ConvertAMillionLinesToCsv(benchmark::State &bs)
+{
+    convertAMillionLines(bs, false, 1);
+}
 BENCHMARK(BM_ConvertAMillionLinesToCsv)->Unit(benchmark::kSecond)->Iterations(3)->UseManualTime();
+
+void BM_ConvertAMillionLinesLive(benchmark::State &bs)
+{
+    convertAMillionLines(bs, true, 0.4);
+}
+BENCHMARK(BM_ConvertAMillionLinesLive)->Unit(benchmark::kSecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
 

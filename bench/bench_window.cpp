@@ -73,10 +73,12 @@ void BM_ReplayADay(benchmark::State &bs)
         f.dialogs.fileAnswers.push_back(day);
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = bench::threadCpuSeconds();
         f.window->replay().replayHistoryFile();
         const double longestGapMs =
             bench::runEventLoopUntil([&] { return !f.window->replay().isRunning(); });
         const double seconds = clock.nsecsElapsed() / 1e9;
+        const double cpuSeconds = bench::threadCpuSeconds() - cpuStart;
         const qsizetype lines = f.window->liveDisplay().receiveText().lineCount();
 
         f.dialogs.fileAnswers.push_back(f.dir.filePath(QStringLiteral("saved.DAT")));
@@ -89,9 +91,10 @@ void BM_ReplayADay(benchmark::State &bs)
         bs.counters["lines"] = static_cast<double>(lines);
         bs.counters["lines_per_s"] = lines / seconds;
         bs.counters["replay_s"] = seconds;
-        bs.counters["goal_replay_s"] = 3;
+        bs.counters["replay_cpu_s"] = cpuSeconds;
+        bs.counters["goal_replay_s"] = 1;
         bs.counters["longest_gap_ms"] = longestGapMs;
-        bs.counters["goal_gap_ms"] = 50;
+        bs.counters["goal_gap_ms"] = 30;
         bs.counters["peak_MB"] = bench::peakMegabytes();
         bs.counters["goal_peak_MB"] = 250;
         bs.counters["save_s"] = saveSeconds;
