@@ -32,6 +32,10 @@ struct LiveFields {
     std::array<QString, kFieldCount> texts;
     QString consumptionUnit = kUnitPer100Km;  ///< text of the consumption's unit label
     std::uint64_t revision = 0;               ///< grows with every change
+    /// The numbers the distance and fuel fields show (0 while empty), kept
+    /// so that the trip summary never reads the texts back.
+    double distanceShown = 0;
+    double fuelShown = 0;
 
     const QString &text(Field f) const { return texts[static_cast<int>(f)]; }
     void setText(Field f, const QString &text)
@@ -43,6 +47,7 @@ struct LiveFields {
     void clear()
     {
         for (auto &t : texts) t.clear();
+        distanceShown = fuelShown = 0;
         ++revision;
     }
 };

@@ -30,9 +30,9 @@ constexpr double kCapturedEpsilon = 1e-7;
 
 // A start value counts as not captured while it is 0; it is then taken from
 // the number the field now shows.
-void capture(double &start, const QString &shownText)
+void capture(double &start, double shown)
 {
-    if (std::fabs(start) <= kCapturedEpsilon) start = numberFromText(shownText);
+    if (std::fabs(start) <= kCapturedEpsilon) start = shown;
 }
 
 }  // namespace
@@ -91,11 +91,13 @@ void publishReading(SharedState &state, LiveFields &fields, const TripReading &r
     }
 
     fields.setText(Field::Distance, numberText(r.distance));
+    fields.distanceShown = shownNumber(r.distance);
     target.setGauge(kOdometer, r.distance);
-    capture(state.tripStartDistance, fields.text(Field::Distance));
+    capture(state.tripStartDistance, fields.distanceShown);
 
     fields.setText(Field::FuelUsed, numberText(r.fuelUsed));
-    capture(state.tripStartFuel, fields.text(Field::FuelUsed));
+    fields.fuelShown = shownNumber(r.fuelUsed);
+    capture(state.tripStartFuel, fields.fuelShown);
 
     fields.setText(Field::AverageConsumption, numberText(r.averageConsumption));
     if (!standard) target.setGauge(kAverageDial, r.averageConsumption);

@@ -1,32 +1,36 @@
 #include "acquisition/TripSummary.h"
 
-#include "acquisition/LiveFields.h"
-#include "app/SharedState.h"
 #include "common/NumberText.h"
 
 namespace {
-const QString kDistancePrefix = QStringLiteral("里程：  ");
-const QString kFuelPrefix = QStringLiteral("油量：  ");
-const QString kAveragePrefix = QStringLiteral("平均油耗：  ");
-const QString kNoDistance = QStringLiteral("里程：  0 km");
-const QString kNoFuel = QStringLiteral("油量：  0 L");
-}  // namespace
-
-TripSummaryLabels initialTripSummary()
+QString labelText(const char16_t *prefix, double value, const char *unit)
 {
-    return {kNoDistance, kNoFuel, QStringLiteral("平均油耗：  0 L/km")};
+    return QString::fromUtf16(prefix) + numberText(roundTo2(value)) + QLatin1String(unit);
+}
+// Whether the label shows 0 for @p value; decided without the rounding
+// (which writes the digits) unless it is close to the half.
+bool showsZero(double value)
+{
+    const double magnitude = value < 0 ? -value : value;
+    if (magnitude >= 0.006) return false;
+    if (magnitude < 0.004) return true;
+    return roundTo2(value) == 0;
 }
 
-void refreshTripSummary(const SharedState &state, const LiveFields &fields,
-                        TripSummaryLabels &labels)
-{
-    const double distance = numberFromText(fields.text(Field::Distance)) - state.tripStartDistance;
-    labels.distance = kDistancePrefix + numberText(roundTo2(distance)) + QStringLiteral(" km");
-    const double fuel = numberFromText(fields.text(Field::FuelUsed)) - state.tripStartFuel;
-    labels.fuel = kFuelPrefix + numberText(roundTo2(fuel)) + QStringLiteral(" L");
+}  // namespace
 
+void refreshTripSummary(TripSummary &trip, double distanceShown, double fuelShown,
+                        double startDistance, double startFuel)
+{
+    trip.distance = distanceShown - startDistance;
+    trip.fuel = fuelShown - startFuel;
     // A difference that shows as 0 keeps the division from running.
-    if (labels.distance == kNoDistance || labels.fuel == kNoFuel) return;
-    const double average = fuel / distance * 100.0;
-    labels.average = kAveragePrefix + numberText(roundTo2(average)) + QStringLiteral(" L/km");
+    if (showsZero(trip.distance) || showsZero(trip.fuel)) return;
+    trip.average = trip.fuel / trip.distance * 100.0;
+}
+
+TripSummaryLabels tripSummaryLabels(const TripSummary &trip)
+{
+    return {labelText(u"里程：  ", trip.distance, " km"), labelText(u"油量：  ", trip.fuel, " L"),
+            labelText(u"平均油耗：  ", trip.average, " L/km")};
 }

@@ -14,7 +14,7 @@ void releaseSharedState(SharedState &state)
     state.mainPlotChannels.fill(nullptr);
     state.comparePlotAxes.fill(nullptr);
     state.comparePlotChannels.fill(nullptr);
-    state.plotAnnotation = nullptr;
+    state.plotAnnotation = {};
     state.gaugeTable.fill(nullptr);
 
     state.programFolder.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/plot/PlotAnnotation.h"
+
 #include <QString>
 
 #include <array>
@@ -7,7 +9,6 @@
 
 class QCPAxis;
 class QCPGraph;
-class QCPItemText;
 class ValueDisplay;
 
 /// The one program-wide record through which the subsystems hand values to
@@ -34,7 +35,7 @@ struct SharedState {
     std::array<QCPGraph *, 4> mainPlotChannels{};  ///< speed, engine speed, pulse, consumption
     std::array<QCPAxis *, 5> comparePlotAxes{};
     std::array<QCPGraph *, 4> comparePlotChannels{};
-    QCPItemText *plotAnnotation = nullptr;
+    PlotAnnotation plotAnnotation;  ///< the most recent annotation of the live chart
 
     /// Odometer, thermometer, dials 1-6, seven-segment displays 1-2.
     std::array<ValueDisplay *, 10> gaugeTable{};

@@ -63,7 +63,67 @@ void appendDigits(std::string &out, const DecimalDigits &d)
     out.append(d.digits + whole, d.count - whole);
 }
 
+// The value's digits written directly when it is a whole number of
+// thousandths, as the trip computer's scaled readings are (raw x 0.1, 0.01,
+// 0.001). Taken only when |value| lies well within half a unit of its 15th
+// significant digit from r / 10^k, so the text is the one the general path
+// gives: the 15-digit rounding of the value is exactly r / 10^k.
+constexpr double kPowersOfTen[] = {1, 10, 100, 1000};
+
+struct ScaledInteger {
+    double raw = 0;  // whole, below 10^15
+    int decimals = -1;
+};
+
+ScaledInteger scaledInteger(double magnitude)
+{
+    if (!(magnitude < 1e12)) return {};
+    for (int decimals = 0; decimals < 4; ++decimals) {
+        const double raw = std::nearbyint(magnitude * kPowersOfTen[decimals]);
+        if (std::fabs(raw / kPowersOfTen[decimals] - magnitude) <= magnitude * 2.5e-16)
+            return {raw, decimals};
+    }
+    return {};
+}
+
+bool appendScaledInteger(std::string &out, double value)
+{
+    const ScaledInteger s = scaledInteger(std::fabs(value));
+    if (s.decimals < 0) return false;
+    if (value < 0) out.push_back('-');
+    appendScaledDigits(out, static_cast<unsigned long long>(s.raw), s.decimals);
+    return true;
+}
+
 }  // namespace
+
+void appendScaledDigits(std::string &out, unsigned long long raw, int decimals)
+{
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, raw);
+    int count = static_cast<int>(res.ptr - digits);
+    int fraction = decimals;
+    while (fraction > 0 && count > 0 && digits[count - 1] == '0') {
+        --count;
+        --fraction;
+    }
+    if (count == 0) {  // raw was 0
+        out.push_back('0');
+        return;
+    }
+    const int whole = count - fraction;
+    if (whole <= 0) {
+        out.append("0.");
+        out.append(static_cast<std::size_t>(-whole), '0');
+        out.append(digits, static_cast<std::size_t>(count));
+        return;
+    }
+    out.append(digits, static_cast<std::size_t>(whole));
+    if (fraction > 0) {
+        out.push_back('.');
+        out.append(digits + whole, static_cast<std::size_t>(fraction));
+    }
+}
 
 void appendNumberText(std::string &out, double value)
 {
@@ -79,6 +139,7 @@ void appendNumberText(std::string &out, double value)
         out.push_back('0');
         return;
     }
+    if (appendScaledInteger(out, value)) return;
     appendDigits(out, decimalDigits(value));
 }
 
@@ -91,7 +152,26 @@ std::string numberTextUtf8(double value)
 
 QString numberText(double value)
 {
-    return QString::fromLatin1(numberTextUtf8(value));
+    thread_local std::string text;
+    text.clear();
+    appendNumberText(text, value);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+double shownNumber(double value)
+{
+    if (!std::isfinite(value) || value == 0.0) return value == 0.0 ? 0.0 : value;
+    const ScaledInteger s = scaledInteger(std::fabs(value));
+    if (s.decimals >= 0) {
+        // The exact integer over the exact power of ten rounds once: the
+        // double nearest to the text.
+        const double shown = s.raw / kPowersOfTen[s.decimals];
+        return value < 0 ? -shown : shown;
+    }
+    const std::string text = numberTextUtf8(value);
+    double shown = 0;
+    std::from_chars(text.data(), text.data() + text.size(), shown);
+    return shown;
 }
 
 double roundTo2(double value)

@@ -14,11 +14,22 @@
 /// Appends the text of @p value to @p out.
 void appendNumberText(std::string &out, double value);
 
+/// Appends raw / 10^@p decimals exactly: the integer's digits with the
+/// decimal point placed and trailing zeros dropped (12400 with 3 decimals
+/// is "12.4"). How scaled readings are written without going through a
+/// double.
+void appendScaledDigits(std::string &out, unsigned long long raw, int decimals);
+
 /// The text of @p value as an ASCII string.
 std::string numberTextUtf8(double value);
 
 /// The text of @p value.
 QString numberText(double value);
+
+/// The number the text of @p value reads back as (numberFromText of
+/// numberText), found without writing and reading the text for the
+/// scaled readings.
+double shownNumber(double value);
 
 /// @p value rounded to 2 decimals, halves away from zero. The value is taken
 /// as its shown decimal text, so 2.675 (stored as 2.67499...) rounds to 2.68.

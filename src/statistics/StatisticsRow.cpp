@@ -1,6 +1,7 @@
 #include "statistics/StatisticsRow.h"
 
 #include "acquisition/FrameText.h"
+#include "common/NumberText.h"
 
 #include <charconv>
 
@@ -26,35 +27,9 @@ void appendUnsigned(std::string &out, unsigned value)
     out.append(buf, res.ptr);
 }
 
-// raw / 10^decimals written exactly: the integer's digits with the decimal
-// point placed and trailing zeros dropped. Raw values have at most five
-// digits, so this is the product's shortest decimal text.
 void appendScaled(std::string &out, unsigned raw, int decimals)
 {
-    char digits[12];
-    const auto res = std::to_chars(digits, digits + sizeof digits, raw);
-    int count = static_cast<int>(res.ptr - digits);
-    int fraction = decimals;
-    while (fraction > 0 && count > 0 && digits[count - 1] == '0') {
-        --count;
-        --fraction;
-    }
-    if (count == 0) {  // raw was 0
-        out.push_back('0');
-        return;
-    }
-    const int whole = count - fraction;
-    if (whole <= 0) {
-        out.append("0.");
-        out.append(static_cast<std::size_t>(-whole), '0');
-        out.append(digits, static_cast<std::size_t>(count));
-        return;
-    }
-    out.append(digits, static_cast<std::size_t>(whole));
-    if (fraction > 0) {
-        out.push_back('.');
-        out.append(digits + whole, static_cast<std::size_t>(fraction));
-    }
+    appendScaledDigits(out, raw, decimals);
 }
 
 void appendHundredthsOrInfinity(std::string &out, unsigned raw)

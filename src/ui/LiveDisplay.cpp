@@ -36,7 +36,8 @@ void LiveDisplay::appendReceiveLine(std::string_view frameText)
     m_receiveText.appendLine(frameText);
     // The new line changes the receive text: the trip summary follows at once,
     // from the fields of the reading before this frame.
-    refreshTripSummary(m_state, m_fields, m_tripLabels);
+    refreshTripSummary(m_trip, m_fields.distanceShown, m_fields.fuelShown,
+                       m_state.tripStartDistance, m_state.tripStartFuel);
     scheduleFlush();
 }
 
@@ -53,7 +54,11 @@ void LiveDisplay::faultCodeChanged(const QString &code)
 
 void LiveDisplay::appendCurvePoint(int channel, double value)
 {
-    if (QCPGraph *graph = m_state.mainPlotChannels[channel - 1])
+    QCPGraph *graph = m_state.mainPlotChannels[channel - 1];
+    if (!graph) return;
+    if (m_pointTime)
+        PlotChart::appendPoint(graph, *m_pointTime, value);
+    else
         PlotChart::appendValue(graph, value);
 }
 
@@ -77,7 +82,7 @@ void LiveDisplay::resetCurvesAndFields()
     const bool hadFaultCode = !m_fields.text(Field::FaultCode).isEmpty();
     m_fields.clear();
     m_receiveText.clear();
-    m_tripLabels = initialTripSummary();
+    m_trip = {};
     m_state.tripStartDistance = 0;
     m_state.tripStartFuel = 0;
     if (hadFaultCode) emit faultCodeFieldChanged(QString());
@@ -130,11 +135,16 @@ void LiveDisplay::flush()
         };
         for (int i = 0; i < kFieldCount; ++i)
             if (boxes[i]->text() != m_fields.texts[i]) boxes[i]->setText(m_fields.texts[i]);
-        m_c.标签_瞬时油耗2->setText(m_fields.consumptionUnit);
+        if (m_c.标签_瞬时油耗2->text() != m_fields.consumptionUnit)
+            m_c.标签_瞬时油耗2->setText(m_fields.consumptionUnit);
         m_shownRevision = m_fields.revision;
     }
-    m_c.标签_本次行驶里程->setText(m_tripLabels.distance);
-    m_c.标签_本次行驶油量->setText(m_tripLabels.fuel);
-    m_c.标签_本次行驶平均油耗->setText(m_tripLabels.average);
+    if (m_shownTrip != m_trip) {
+        const TripSummaryLabels labels = tripSummaryLabels(m_trip);
+        m_c.标签_本次行驶里程->setText(labels.distance);
+        m_c.标签_本次行驶油量->setText(labels.fuel);
+        m_c.标签_本次行驶平均油耗->setText(labels.average);
+        m_shownTrip = m_trip;
+    }
     m_c.编辑框_连续接收->refresh();
 }

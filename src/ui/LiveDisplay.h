@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
+
 struct MainWindowControls;
 struct SharedState;
 
@@ -19,7 +21,8 @@ struct SharedState;
 ///
 /// Every frame is decoded and stored, but the edit boxes, labels and the
 /// receive view are refreshed on a display tick (at most every 40 ms), so a
-/// replay at full speed does not repaint per line.
+/// replay at full speed does not repaint per line; the trip summary is kept
+/// as numbers and written into its labels only then.
 class LiveDisplay : public QObject, public LiveViews, public PublicationTarget {
     Q_OBJECT
 
@@ -40,13 +43,19 @@ public:
     /// Labels the chart with the clock and the distance (annotation timer).
     void annotationTick();
 
+    /// Stamps the curve points of the readings that follow with @p seconds
+    /// (since the epoch) in place of the current time: a replay puts its
+    /// frames on the recording's own timeline. Empty: the current time.
+    void setPointTime(std::optional<double> seconds) { m_pointTime = seconds; }
+
     void reserveForLines(qsizetype lines) override;
     /// Copies fields, labels and receive text to the window now.
     void flush() override;
 
     const ReceiveText &receiveText() const override { return m_receiveText; }
     const LiveFields &fields() const { return m_fields; }
-    const TripSummaryLabels &tripLabels() const { return m_tripLabels; }
+    /// The trip labels' texts as they show once the window is refreshed.
+    TripSummaryLabels tripLabels() const { return tripSummaryLabels(m_trip); }
 
 signals:
     /// The fault-code field changed to @p code.
@@ -59,7 +68,9 @@ private:
     MainWindowControls &m_c;
     ReceiveText m_receiveText;
     LiveFields m_fields;
-    TripSummaryLabels m_tripLabels = initialTripSummary();
+    TripSummary m_trip;
+    std::optional<TripSummary> m_shownTrip;
+    std::optional<double> m_pointTime;  // what the labels show, once written
     std::uint64_t m_shownRevision = ~std::uint64_t{0};
     QTimer m_displayTick;
 };

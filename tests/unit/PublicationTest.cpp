@@ -116,7 +116,7 @@ TEST(Publication, TripStartIsCapturedFromTheFirstNonZeroReading)
 struct SummaryCase {
     const char *name;
     double startDistance, startFuel;
-    const char *distanceText, *fuelText;
+    double distance, fuel;  // the numbers the fields show
     TripSummaryLabels expected;
 };
 
@@ -124,56 +124,48 @@ TEST(TripSummary, LabelsFromFieldsAndStartValues)
 {
     const QString keep = QStringLiteral("平均油耗：  7 L/km");  // the average shown before
     const SummaryCase cases[] = {
-        {"empty fields after a reset", 0, 0, "", "", {"里程：  0 km", "油量：  0 L", keep}},
-        {"first reading captured", 123.4, 10, "123.4", "10", {"里程：  0 km", "油量：  0 L", keep}},
+        {"empty fields after a reset", 0, 0, 0, 0, {"里程：  0 km", "油量：  0 L", keep}},
+        {"first reading captured", 123.4, 10, 123.4, 10, {"里程：  0 km", "油量：  0 L", keep}},
         {"50 km on 4 L",
          123.4,
          10,
-         "173.4",
-         "14",
+         173.4,
+         14,
          {"里程：  50 km", "油量：  4 L", "平均油耗：  8 L/km"}},
-        {"no fuel used keeps the average",
-         100,
-         10,
-         "105",
-         "10",
-         {"里程：  5 km", "油量：  0 L", keep}},
+        {"no fuel used keeps the average", 100, 10, 105, 10, {"里程：  5 km", "油量：  0 L", keep}},
         {"difference rounding to 0 keeps the average",
          100,
          10,
-         "100.004",
-         "12",
+         100.004,
+         12,
          {"里程：  0 km", "油量：  2 L", keep}},
         {"negative differences",
          200,
          20,
-         "150",
-         "16",
+         150,
+         16,
          {"里程：  -50 km", "油量：  -4 L", "平均油耗：  8 L/km"}},
         {"counters reset: fuel down, distance up",
          100,
          20,
-         "150",
-         "16",
+         150,
+         16,
          {"里程：  50 km", "油量：  -4 L", "平均油耗：  -8 L/km"}},
         {"rounding halves away from zero",
          0.001,
          0.001,
-         "1.006",
-         "0.126",
+         1.006,
+         0.126,
          {"里程：  1.01 km", "油量：  0.13 L", "平均油耗：  12.44 L/km"}},
     };
     for (const auto &c : cases) {
-        SharedState state;
-        state.tripStartDistance = c.startDistance;
-        state.tripStartFuel = c.startFuel;
-        LiveFields fields;
-        fields.setText(Field::Distance, QString::fromUtf8(c.distanceText));
-        fields.setText(Field::FuelUsed, QString::fromUtf8(c.fuelText));
-        TripSummaryLabels labels{{}, {}, keep};
-        refreshTripSummary(state, fields, labels);
-        EXPECT_EQ(labels, c.expected) << c.name;
+        TripSummary trip;
+        trip.average = 7;
+        refreshTripSummary(trip, c.distance, c.fuel, c.startDistance, c.startFuel);
+        EXPECT_EQ(tripSummaryLabels(trip), c.expected) << c.name;
     }
+    EXPECT_EQ(tripSummaryLabels({}),
+              (TripSummaryLabels{"里程：  0 km", "油量：  0 L", "平均油耗：  0 L/km"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "acquisition/FrameAssembler.h"
 #include "app/SharedState.h"
+#include "components/plot/ChartAnnotations.h"
 #include "components/plot/PlotChart.h"
 #include "support/Frames.h"
 #include "support/ScriptedDialogService.h"
@@ -175,17 +176,16 @@ TEST_F(MainWindowViews, ChannelBoxesAnnotationAndReset)
     EXPECT_TRUE(state.mainPlotAxes[1]->visible());
 
     window->liveDisplay().annotationTick();  // no clock yet: nothing
-    EXPECT_EQ(state.plotAnnotation, nullptr);
+    EXPECT_FALSE(state.plotAnnotation);
     receive({std::string(kExample)});
     window->liveDisplay().annotationTick();
-    ASSERT_NE(state.plotAnnotation, nullptr);
-    const QString annotation = state.plotAnnotation->text();
-    EXPECT_TRUE(annotation == QStringLiteral("14：05\r\n123.4km") ||
-                annotation == QStringLiteral("14：05\n123.4km"))
-        << annotation.toStdString();
-    EXPECT_EQ(state.plotAnnotation->position->coords(),
+    ASSERT_TRUE(state.plotAnnotation);
+    const ChartAnnotations &notes = *state.plotAnnotation.store;
+    const int id = state.plotAnnotation.id;
+    EXPECT_EQ(notes.text(id), QStringLiteral("14：05\n123.4km"));
+    EXPECT_EQ(QPointF(notes.x(id), notes.y(id)),
               QPointF(PlotChart::pointTime(state.mainPlotChannels[0], 0), 111.0));
-    EXPECT_EQ(state.plotAnnotation->color(), QColor(192, 192, 192));
+    EXPECT_EQ(notes.color(id), QColor(192, 192, 192));
 
     window->liveDisplay().resetCurvesAndFields();
     window->liveDisplay().fetchChartHandles();

@@ -1,4 +1,6 @@
 #include "components/plot/PlotChart.h"
+
+#include "components/plot/ChartAnnotations.h"
 #include "support/TestFiles.h"
 
 #include <qcustomplot.h>
@@ -12,14 +14,15 @@
 #include <QPrinter>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -257,11 +260,9 @@ TEST(PlotChart, AppendingNeverRepaintsTheTimerRepaintsOnlyAfterChanges)
     EXPECT_EQ(replots, 0);
 
     waitFor(200);
-    EXPECT_GE(replots, 1);
-    EXPECT_LE(replots, 200 / PlotChart::kRepaintIntervalMs + 2);  // coalesced, not one per point
+    EXPECT_EQ(replots, 1);  // coalesced, not one per point
 
-    // Once the glide after the last reading has run out, nothing repaints.
-    waitFor(700);
+    // One repaint shows them; after it nothing repaints until the next change.
     const int settled = replots;
     waitFor(300);
     EXPECT_EQ(replots, settled);
@@ -341,47 +342,117 @@ TEST(PlotChart, AnnotationStandsAtItsChannelsCoordinates)
 {
     PlotChart chart;
     ASSERT_TRUE(chart.loadChartSettings(shippedSettingsPath()));
-    QCPItemText *note = chart.addAnnotation();
-    ASSERT_NE(note, nullptr);
+    const PlotAnnotation note = chart.addAnnotation();
+    ASSERT_TRUE(note);
+    const ChartAnnotations &notes = chart.annotations();
     const double t = 1236405909.5;
 
     ASSERT_TRUE(PlotChart::setAnnotation(note, QStringLiteral("Channel 1"),
                                          QStringLiteral("14：05\r\n123.4km"), t, 45,
                                          QColor(0, 255, 0), true));
-    EXPECT_EQ(note->text(), QStringLiteral("14：05\n123.4km"));
-    EXPECT_EQ(note->color(), QColor(0, 255, 0));
-    EXPECT_TRUE(note->visible());
-    EXPECT_EQ(note->position->type(), QCPItemPosition::ptPlotCoords);
-    EXPECT_EQ(note->position->keyAxis(), chart.timeAxis());
-    EXPECT_EQ(note->position->valueAxis(),
-              chart.valueAxis(1));  // channel 1 is drawn against Y axis 2
-    EXPECT_EQ(note->position->coords(), QPointF(t, 45));
+    EXPECT_EQ(notes.text(note.id), QStringLiteral("14：05\n123.4km"));
+    EXPECT_EQ(notes.color(note.id), QColor(0, 255, 0));
+    EXPECT_TRUE(notes.isShown(note.id));
+    EXPECT_EQ(notes.valueAxis(note.id), chart.valueAxis(1));  // channel 1 is drawn against Y axis 2
+    EXPECT_EQ(QPointF(notes.x(note.id), notes.y(note.id)), QPointF(t, 45));
 
-    // Two lines of text stand twice as tall as one.
+    // The text stands centred just above its point; two lines stand twice
+    // as tall as one.
     chart.resize(626, 260);
     chart.replotNow();
-    const double twoLines = note->bottom->pixelPosition().y() - note->top->pixelPosition().y();
+    const QRectF twoLines = notes.pixelRect(note.id);
+    EXPECT_NEAR(twoLines.center().x(), chart.timeAxis()->coordToPixel(t), 1);
+    EXPECT_NEAR(twoLines.bottom(), chart.valueAxis(1)->coordToPixel(45), 1);
     PlotChart::setAnnotation(note, QStringLiteral("Channel 1"), QStringLiteral("14：05"), t, 45,
                              Qt::green, true);
-    const double oneLine = note->bottom->pixelPosition().y() - note->top->pixelPosition().y();
-    EXPECT_GT(twoLines, 1.6 * oneLine);
+    EXPECT_GT(twoLines.height(), 1.6 * notes.pixelRect(note.id).height());
 
     // Another anchor channel moves the label onto that channel's axes.
     ASSERT_TRUE(PlotChart::setAnnotation(note, QStringLiteral("Channel 4"), QStringLiteral("x"), t,
                                          300, QColor(1, 2, 3), false));
-    EXPECT_EQ(note->position->valueAxis(), chart.valueAxis(3));
-    EXPECT_FALSE(note->visible());
+    EXPECT_EQ(notes.valueAxis(note.id), chart.valueAxis(3));
+    EXPECT_FALSE(notes.isShown(note.id));
 
-    // An unknown channel changes nothing.
+    // An unknown channel or an empty handle changes nothing.
     EXPECT_FALSE(PlotChart::setAnnotation(note, QStringLiteral("Channel 9"), QStringLiteral("y"), 1,
                                           2, Qt::red, true));
-    EXPECT_EQ(note->text(), QStringLiteral("x"));
-    EXPECT_EQ(note->position->coords(), QPointF(t, 300));
+    EXPECT_FALSE(PlotChart::setAnnotation({}, QStringLiteral("Channel 1"), QStringLiteral("y"), 1,
+                                          2, Qt::red, true));
+    EXPECT_EQ(notes.text(note.id), QStringLiteral("x"));
+    EXPECT_EQ(QPointF(notes.x(note.id), notes.y(note.id)), QPointF(t, 300));
 
     // The chart keeps its annotations when the curves are cleared.
     chart.clearCurves();
-    EXPECT_EQ(chart.plot()->itemCount(), 1);
-    EXPECT_EQ(chart.plot()->item(0), note);
+    EXPECT_EQ(notes.count(), 1);
+}
+
+// A long session collects an annotation every 2 s. A repaint draws and
+// measures only those in the shown time range, whatever their number.
+TEST(PlotChart, AnnotationsAreDrawnAndMeasuredOnlyInTheShownTimeRange)
+{
+    PlotChart chart;
+    chart.resize(626, 260);
+    chart.show();
+    constexpr int kCount = 5000;  // close to three hours
+    const double t0 = 1700000000;
+    for (int i = 0; i < kCount; ++i) {
+        PlotChart::appendPoint(chart.channel(0), t0 + 2.0 * i, 60);
+        const PlotAnnotation note = chart.addAnnotation();
+        PlotChart::setAnnotation(note, QStringLiteral("Channel 1"),
+                                 QStringLiteral("%1：00\r\n%2km").arg(i % 24).arg(i), t0 + 2.0 * i,
+                                 111, Qt::gray, i != kCount - 3);
+    }
+    const ChartAnnotations &notes = chart.annotations();
+    const QRect area = chart.plot()->axisRect()->rect();
+    // A click on the curves stops the view from following the newest point.
+    QTest::mouseClick(chart.plot(), Qt::LeftButton, Qt::NoModifier, area.center());
+
+    struct Row {
+        const char *what;
+        double lower, upper;  // the shown time range, from t0
+        int fewest, most;     // annotations drawn
+    };
+    const Row rows[] = {
+        {"a minute in the middle", 4000, 4060, 5, 31},
+        {"before the first", -100, -10, 0, 0},
+        {"the whole session, zoomed out", -10, 2.0 * kCount - 3, 3, area.width() / 20},
+        // Last: a view that reaches the newest point follows it again.
+        {"the newest 8.64 s, one of them hidden", 2.0 * kCount - 10, 2.0 * kCount - 1.36, 4, 4},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        chart.plot()->xAxis->setRange(t0 + row.lower, t0 + row.upper);
+        const long long measuredBefore = notes.measuredTexts();
+        chart.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        const std::vector<int> &drawn = notes.drawn();
+        EXPECT_GE(static_cast<int>(drawn.size()), row.fewest);
+        EXPECT_LE(static_cast<int>(drawn.size()), row.most);
+        // Texts are measured once, and only near the shown range.
+        EXPECT_LE(notes.measuredTexts() - measuredBefore, row.most + 10);
+
+        QRectF previous;
+        for (const int id : drawn) {
+            const QRectF rect = notes.pixelRect(id);
+            EXPECT_TRUE(rect.intersects(area)) << id;
+            EXPECT_TRUE(notes.isShown(id)) << id;
+            if (!previous.isNull()) {
+                EXPECT_GE(rect.left(), previous.right()) << id;  // no overlap
+            }
+            previous = rect;
+        }
+        // Zoomed in, every label that fits the chart is drawn.
+        if (row.upper - row.lower < 10) {
+            for (int id = 0; id < kCount; ++id) {
+                if (notes.isShown(id) && area.contains(notes.pixelRect(id).toAlignedRect())) {
+                    EXPECT_NE(std::find(drawn.begin(), drawn.end(), id), drawn.end()) << id;
+                }
+            }
+        }
+    }
+    // Repainting the same view measures nothing again.
+    const long long measured = notes.measuredTexts();
+    chart.plot()->replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(notes.measuredTexts(), measured);
 }
 
 void dragPlot(QCustomPlot *plot, QPoint from, QPoint to)
@@ -414,16 +485,12 @@ TEST(PlotChart, TimeAxisKeepsTheNewestPointInViewUntilTheUserScrollsAway)
     chart.replotNow();
     EXPECT_DOUBLE_EQ(chart.timeAxis()->range().upper, newest + 1);
 
-    // Live readings: the axis glides on with the clock, never past the lead.
+    // A live reading: the axis ends at it, and stays there until the next.
     PlotChart::appendValue(chart.channel(1), 900);
     const double live = PlotChart::pointTime(chart.channel(1), 0);
     waitFor(100);
     chart.replotNow();
-    EXPECT_GE(chart.timeAxis()->range().upper, live + 0.05);
-    EXPECT_LE(chart.timeAxis()->range().upper, live + 0.5 + 1e-9);
-    waitFor(600);
-    chart.replotNow();
-    EXPECT_NEAR(chart.timeAxis()->range().upper, live + 0.5, 1e-9);
+    EXPECT_DOUBLE_EQ(chart.timeAxis()->range().upper, live);
     EXPECT_NEAR(chart.timeAxis()->range().size(), 8.64, 1e-6);
 
     // Dragging back in time stops the scrolling...
@@ -440,7 +507,7 @@ TEST(PlotChart, TimeAxisKeepsTheNewestPointInViewUntilTheUserScrollsAway)
     dragPlot(chart.plot(), area.center(), area.center() - QPoint(area.width() * 2 / 3, 0));
     PlotChart::appendPoint(chart.channel(0), live + 2, 4);
     chart.replotNow();
-    EXPECT_DOUBLE_EQ(chart.timeAxis()->range().upper, live + 2 + 0.5);
+    EXPECT_DOUBLE_EQ(chart.timeAxis()->range().upper, live + 2);
 }
 
 TEST(PlotChart, ValueAxesFollowTheMinimumAndMaximumOfTheirData)
@@ -526,6 +593,41 @@ TEST(PlotChart, PrintPreviewNamesTheDocument)
     chart.toolBar()->actions().at(0)->trigger();
     EXPECT_TRUE(previewed);
     EXPECT_EQ(documentName, QStringLiteral("行车曲线图"));
+}
+
+}  // namespace
+
+namespace {
+
+// A recording loaded or replayed opens at the configured span at its end;
+// the action, or a double click on the curves, shows it whole and back.
+TEST(PlotChart, WholeRecordingActionAndDoubleClickToggleTheView)
+{
+    PlotChart chart;
+    ASSERT_TRUE(chart.loadChartSettings(shippedSettingsPath()));
+    chart.resize(626, 260);
+    chart.show();
+    QAction *whole = chart.addWholeRecordingAction();
+    EXPECT_EQ(whole->text(), QStringLiteral("显示全部"));
+    const double t0 = 1700000000;
+    for (int i = 0; i < 3600; ++i) PlotChart::appendPoint(chart.channel(1), t0 + i * 0.25, i);
+    chart.replotNow();
+    const QCPAxis *time = chart.timeAxis();
+    EXPECT_NEAR(time->range().size(), 8.64, 1e-6);
+
+    whole->trigger();
+    chart.replotNow();
+    EXPECT_DOUBLE_EQ(time->range().lower, t0);
+    EXPECT_DOUBLE_EQ(time->range().upper, t0 + 3599 * 0.25);
+
+    const QPoint centre = chart.plot()->axisRect()->rect().center();
+    QTest::mouseDClick(chart.plot(), Qt::LeftButton, Qt::NoModifier, centre);
+    chart.replotNow();
+    EXPECT_NEAR(time->range().size(), 8.64, 1e-6);
+    EXPECT_DOUBLE_EQ(time->range().upper, t0 + 3599 * 0.25);
+    QTest::mouseDClick(chart.plot(), Qt::LeftButton, Qt::NoModifier, centre);
+    chart.replotNow();
+    EXPECT_DOUBLE_EQ(time->range().lower, t0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "components/plot/PlotChart.h"
 
+#include "components/plot/ChartAnnotations.h"
+#include "components/plot/ChartLegendItem.h"
 #include "components/plot/ChartTickers.h"
 
 #include <qcustomplot.h>
@@ -17,10 +19,6 @@
 
 namespace {
 
-// While points arrive live the time axis runs on with the clock between two
-// readings, so the curves glide instead of jumping one reading at a time. It
-// runs at most this far past the newest point, then waits for the next one.
-constexpr double kMaxLiveLeadSeconds = 0.5;
 constexpr double kChartFontPointSize = 8;
 // Room above the highest point of a value axis, as a share of its range (of
 // its decades on a logarithmic axis).
@@ -41,6 +39,7 @@ double nowInSeconds()
 void PlotChart::ChannelExtremes::include(double time, double value)
 {
     if (time > newestTime) newestTime = time;
+    if (time < oldestTime) oldestTime = time;
     if (!std::isfinite(value)) return;
     minimum = std::min(minimum, value);
     maximum = std::max(maximum, value);
@@ -142,6 +141,9 @@ void PlotChart::buildPlot()
         m_channels[static_cast<size_t>(i)] = graph;
     }
 
+    // Annotations stand over the curves.
+    m_annotations = new ChartAnnotations(m_plot);
+
     // The legend: one row in the top left corner of the curves.
     QCPLegend *legend = m_plot->legend;
     legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
@@ -162,6 +164,7 @@ void PlotChart::buildPlot()
     connect(m_plot, &QCustomPlot::mousePress, this, &PlotChart::mousePressedOnPlot);
     connect(m_plot, &QCustomPlot::mouseRelease, this, &PlotChart::mouseReleasedOnPlot);
     connect(m_plot, &QCustomPlot::mouseWheel, this, &PlotChart::wheelOnPlot);
+    connect(m_plot, &QCustomPlot::mouseDoubleClick, this, &PlotChart::doubleClickOnPlot);
 }
 
 void PlotChart::applySettings(const ChartSettings &settings)
@@ -289,7 +292,7 @@ void PlotChart::rebuildLegend()
     // Listed in channel order, whatever order they were shown in.
     m_plot->legend->clearItems();
     for (QCPGraph *graph : m_channels)
-        if (graph->visible()) graph->addToLegend();
+        if (graph->visible()) m_plot->legend->addItem(new ChartLegendItem(m_plot->legend, graph));
 }
 
 bool PlotChart::loadChartSettings(const QString &path)
@@ -330,7 +333,6 @@ void PlotChart::clearCurves()
         const ChartValueAxisSettings &s = m_settings.valueAxes[static_cast<size_t>(i)];
         m_valueAxes[static_cast<size_t>(i)]->setRange(s.minimum, s.minimum + s.span);
     }
-    m_sinceLiveAppend.invalidate();
     startFollowing();
     noteChange();
 }
@@ -343,19 +345,9 @@ void PlotChart::recountExtremes(int index)
     m_extremes[static_cast<size_t>(index)] = e;
 }
 
-QCPItemText *PlotChart::addAnnotation()
+PlotAnnotation PlotChart::addAnnotation()
 {
-    auto *item = new QCPItemText(m_plot);
-    item->setVisible(false);
-    item->setSelectable(false);
-    item->setFont(m_plot->font());
-    item->setColor(qColor(m_settings.foreground));
-    // The label stands just above its point, its lines centred.
-    item->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    item->setTextAlignment(Qt::AlignHCenter);
-    item->position->setType(QCPItemPosition::ptPlotCoords);
-    item->position->setAxes(m_plot->xAxis, m_valueAxes[0]);
-    return item;
+    return {m_annotations, m_annotations->add()};
 }
 
 // --- repaint and ranges ----------------------------------------------------
@@ -365,21 +357,10 @@ void PlotChart::noteChange()
     if (!m_repaintTimer.isActive()) m_repaintTimer.start();
 }
 
-void PlotChart::noteLiveAppend()
-{
-    m_sinceLiveAppend.start();
-    noteChange();
-}
-
 void PlotChart::repaintTimeout()
 {
     if (!isVisible()) return;  // showEvent repaints what changed meanwhile
     m_plot->replot(QCustomPlot::rpQueuedRefresh);
-    // Keep gliding until the lead runs out; then the chart stands still and
-    // costs nothing until the next change.
-    if (m_following && m_sinceLiveAppend.isValid() &&
-        m_sinceLiveAppend.elapsed() < kMaxLiveLeadSeconds * 1000)
-        noteChange();
 }
 
 void PlotChart::showEvent(QShowEvent *event)
@@ -399,6 +380,50 @@ double PlotChart::newestTime() const
     double newest = -std::numeric_limits<double>::infinity();
     for (const ChannelExtremes &e : m_extremes) newest = std::max(newest, e.newestTime);
     return newest;
+}
+
+double PlotChart::oldestTime() const
+{
+    double oldest = std::numeric_limits<double>::infinity();
+    for (const ChannelExtremes &e : m_extremes) oldest = std::min(oldest, e.oldestTime);
+    return oldest;
+}
+
+void PlotChart::showWholeRecording()
+{
+    const double oldest = oldestTime();
+    const double newest = newestTime();
+    if (!(oldest <= newest)) return;  // no point
+    // Following on with the whole width: the view keeps the newest point.
+    m_following = true;
+    m_dragging = false;
+    m_timeSpan = std::max(newest - oldest, 0.001);
+    m_plot->xAxis->setRange(newest - m_timeSpan, newest);
+    noteChange();
+}
+
+void PlotChart::toggleWholeRecording()
+{
+    const double oldest = oldestTime();
+    const double newest = newestTime();
+    if (!(oldest <= newest)) return;
+    const QCPRange shown = m_plot->xAxis->range();
+    if (shown.lower > oldest || shown.upper < newest) return showWholeRecording();
+    m_following = true;
+    m_dragging = false;
+    m_timeSpan = m_settings.timeSpanSeconds;
+    m_plot->xAxis->setRange(newest - m_timeSpan, newest);
+    noteChange();
+}
+
+QAction *PlotChart::addWholeRecordingAction()
+{
+    QAction *action = m_toolBar->addAction(QIcon::fromTheme(QStringLiteral("zoom-fit-best")),
+                                           QStringLiteral("显示全部"));
+    action->setObjectName(QStringLiteral("wholeRecordingAction"));
+    action->setToolTip(QStringLiteral("显示全部曲线（双击曲线区域也可切换）"));
+    connect(action, &QAction::triggered, this, &PlotChart::toggleWholeRecording);
+    return action;
 }
 
 void PlotChart::startFollowing()
@@ -421,11 +446,7 @@ void PlotChart::updateRanges()
         m_timeSpan = time->range().size();
     }
     if (!m_following) return;
-    double lead = 0;
-    if (m_sinceLiveAppend.isValid())
-        lead = std::min(static_cast<double>(m_sinceLiveAppend.elapsed()) / 1000.0,
-                        kMaxLiveLeadSeconds);
-    time->setRange(newest + lead - m_timeSpan, newest + lead);
+    time->setRange(newest - m_timeSpan, newest);
 }
 
 void PlotChart::updateValueAxisRange(int axisIndex)
@@ -480,6 +501,13 @@ void PlotChart::wheelOnPlot(QWheelEvent *event)
     if (!m_plot->axisRect()->rect().contains(event->position().toPoint())) return;
     m_following = false;  // the zoom that follows decides whether to follow again
     noteChange();
+}
+
+void PlotChart::doubleClickOnPlot(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    if (!m_plot->axisRect()->rect().contains(event->position().toPoint())) return;
+    toggleWholeRecording();
 }
 
 // --- printing ----------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "components/plot/ChartSettings.h"
+#include "components/plot/PlotAnnotation.h"
 
-#include <QElapsedTimer>
 #include <QPen>
 #include <QTimer>
 #include <QWidget>
@@ -10,11 +10,11 @@
 #include <array>
 #include <limits>
 
+class ChartAnnotations;
 class QAction;
 class QColor;
 class QCPAxis;
 class QCPGraph;
-class QCPItemText;
 class QCPLayerable;
 class QCPTextElement;
 class QCustomPlot;
@@ -30,18 +30,18 @@ class QWheelEvent;
 /// PlotCharts.
 ///
 /// The chart owns its axes, curves and annotations; callers keep plain
-/// handles (QCPAxis*, QCPGraph*, QCPItemText*) and pass them to the static
+/// handles (QCPAxis*, QCPGraph*, PlotAnnotation) and pass them to the static
 /// operations below. Handles stay valid for the chart's life: a settings
 /// reset reconfigures the same axes and curves.
 ///
 /// Data and repaint are apart: appending a point never repaints; a
-/// coalescing timer repaints at most every kRepaintIntervalMs while anything
-/// changed, and not while the chart is hidden. Before every repaint the value
-/// axes are set to the minimum and maximum of the data drawn against them,
-/// and the time axis scrolls so that the newest point stays in view
-/// (smoothly between readings while points arrive live). Dragging or
-/// wheel-zooming the time axis stops the scrolling; it resumes when the view
-/// is brought back over the newest point.
+/// coalescing timer repaints once, at most kRepaintIntervalMs after a change
+/// (a reading's four points make one repaint), and not while the chart is
+/// hidden; with nothing new the chart costs nothing. Before every repaint the
+/// value axes are set to the minimum and maximum of the data drawn against
+/// them, and the time axis scrolls so that the newest point stays in view.
+/// Dragging or wheel-zooming the time axis stops the scrolling; it resumes
+/// when the view is brought back over the newest point.
 class PlotChart : public QWidget {
     Q_OBJECT
 
@@ -76,7 +76,19 @@ public:
     void applySettings(const ChartSettings &settings);
 
     /// A new, empty, hidden text annotation owned by the chart.
-    QCPItemText *addAnnotation();
+    PlotAnnotation addAnnotation();
+    /// The chart's annotations (what a repaint drew, and their count).
+    const ChartAnnotations &annotations() const { return *m_annotations; }
+
+    /// The time axis spans every point, oldest to newest (a replayed or
+    /// loaded recording seen whole). The user zooms and drags from there.
+    void showWholeRecording();
+    /// Shows the whole recording, or, when it is shown whole already, the
+    /// configured time span at its newest point. A double click on the
+    /// curves does the same.
+    void toggleWholeRecording();
+    /// Adds the action "显示全部" (toggleWholeRecording) to the toolbar.
+    QAction *addWholeRecordingAction();
 
     /// Sets the axis ranges and repaints at once (the timer's work, now).
     void replotNow();
@@ -122,7 +134,7 @@ public:
     /// centred just above that point. The chart keeps the annotation when the
     /// caller drops its handle. When no channel of the chart has that name
     /// the annotation is left unchanged and false is returned.
-    static bool setAnnotation(QCPItemText *annotation, const QString &anchorChannelName,
+    static bool setAnnotation(PlotAnnotation annotation, const QString &anchorChannelName,
                               const QString &text, double x, double y, const QColor &color,
                               bool visible);
 
@@ -140,6 +152,7 @@ private:
         double maximum = -std::numeric_limits<double>::infinity();
         double minimumPositive = std::numeric_limits<double>::infinity();
         double newestTime = -std::numeric_limits<double>::infinity();
+        double oldestTime = std::numeric_limits<double>::infinity();
 
         void include(double time, double value);
     };
@@ -151,15 +164,16 @@ private:
     int channelIndex(const QCPGraph *graph) const;
     void recountExtremes(int index);
     void noteChange();
-    void noteLiveAppend();
     void repaintTimeout();
     void updateRanges();
     void updateValueAxisRange(int axisIndex);
     double newestTime() const;
+    double oldestTime() const;
     void startFollowing();
     void mousePressedOnPlot(QMouseEvent *event);
     void mouseReleasedOnPlot();
     void wheelOnPlot(QWheelEvent *event);
+    void doubleClickOnPlot(QMouseEvent *event);
 
     QToolBar *m_toolBar = nullptr;
     QAction *m_printPreviewAction = nullptr;
@@ -167,12 +181,12 @@ private:
     QCPTextElement *m_title = nullptr;
     std::array<QCPAxis *, kChannelCount> m_valueAxes{};
     std::array<QCPGraph *, kChannelCount> m_channels{};
+    ChartAnnotations *m_annotations = nullptr;
     std::array<QPen, kChannelCount> m_kitPens;
     std::array<ChannelExtremes, kChannelCount> m_extremes;
     ChartSettings m_settings;
 
     QTimer m_repaintTimer;
-    QElapsedTimer m_sinceLiveAppend;  // invalid until a point arrives live
     bool m_following = true;
     bool m_dragging = false;
     double m_timeSpan = 0;

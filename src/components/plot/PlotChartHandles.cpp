@@ -1,9 +1,10 @@
 // The chart operations the rest of the program calls with the handles it
-// keeps (QCPGraph*, QCPAxis*, QCPItemText*). Each finds the PlotChart that
+// keeps (QCPGraph*, QCPAxis*, PlotAnnotation). Each finds the PlotChart that
 // owns the handle, so that the running extremes, the legend and the repaint
 // timer stay in step with the data.
 #include "components/plot/PlotChart.h"
 
+#include "components/plot/ChartAnnotations.h"
 #include "components/plot/CurveFile.h"
 
 #include <qcustomplot.h>
@@ -23,7 +24,6 @@ void PlotChart::appendValue(QCPGraph *channel, double value)
 {
     if (!channel) return;
     appendPoint(channel, static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0, value);
-    if (PlotChart *chart = chartOf(channel)) chart->noteLiveAppend();
 }
 
 void PlotChart::appendPoint(QCPGraph *channel, double time, double value)
@@ -138,35 +138,27 @@ bool PlotChart::loadCurve(QCPGraph *channel, const QString &path, bool replace)
     }
     const int index = chart->channelIndex(channel);
     if (index >= 0) chart->recountExtremes(index);
-    chart->m_sinceLiveAppend.invalidate();
     chart->startFollowing();
     chart->noteChange();
     return read;
 }
 
-bool PlotChart::setAnnotation(QCPItemText *annotation, const QString &anchorChannelName,
+bool PlotChart::setAnnotation(PlotAnnotation annotation, const QString &anchorChannelName,
                               const QString &text, double x, double y, const QColor &color,
                               bool visible)
 {
-    if (!annotation || !annotation->parentPlot()) return false;
-    QCustomPlot *plot = annotation->parentPlot();
-    QCPGraph *anchor = nullptr;
-    for (int i = 0; i < plot->graphCount() && !anchor; ++i)
-        if (plot->graph(i)->objectName() == anchorChannelName) anchor = plot->graph(i);
-    if (!anchor) return false;
+    if (!annotation || !annotation.store->contains(annotation.id)) return false;
+    PlotChart *chart = chartOf(annotation.store);
+    if (!chart) return false;
+    const auto anchor =
+        std::find_if(chart->m_channels.begin(), chart->m_channels.end(),
+                     [&](const QCPGraph *c) { return c->objectName() == anchorChannelName; });
+    if (anchor == chart->m_channels.end()) return false;
 
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    annotation->position->setType(QCPItemPosition::ptPlotCoords);
-    annotation->position->setAxes(anchor->keyAxis(), anchor->valueAxis());
-    annotation->position->setCoords(x, y);
-    annotation->setText(lines);
-    annotation->setColor(color);
-    annotation->setVisible(visible);
-    if (PlotChart *chart = chartOf(annotation))
-        chart->noteChange();
-    else
-        plot->replot(QCustomPlot::rpQueuedReplot);
+    annotation.store->set(annotation.id, (*anchor)->valueAxis(), lines, x, y, color, visible);
+    chart->noteChange();
     return true;
 }

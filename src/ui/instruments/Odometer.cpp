@@ -36,12 +36,12 @@ QLinearGradient drumShade(const QRectF &cell, QColor face)
 
 }  // namespace
 
-Odometer::Odometer(QSize designSize, QWidget *parent) : QWidget(parent), m_shown(digitsFor(0.0))
+Odometer::Odometer(QSize designSize, QWidget *parent) : QWidget(parent)
 {
     setFixedSize(designSize);
 }
 
-QString Odometer::digitsFor(double km)
+long long Odometer::tenthsFor(double km)
 {
     long long tenths = 0;
     if (std::isfinite(km) && km > 0) {
@@ -49,15 +49,22 @@ QString Odometer::digitsFor(double km)
         tenths = static_cast<long long>(std::floor(std::fmod(km, kRollOver) * 10.0 + 1e-6));
         tenths %= static_cast<long long>(kRollOver * 10);
     }
-    return QStringLiteral("%1").arg(tenths, kWholeDigits + 1, 10, QLatin1Char('0'));
+    return tenths;
+}
+
+QString Odometer::digitsFor(double km)
+{
+    return QStringLiteral("%1").arg(tenthsFor(km), kWholeDigits + 1, 10, QLatin1Char('0'));
 }
 
 void Odometer::setValue(double value)
 {
+    // Set with every reading, also while the panel is hidden: only a change
+    // of the drums asks for a repaint, and the digits are written when drawn.
     m_value = value;
-    const QString digits = digitsFor(value);
-    if (digits == m_shown) return;
-    m_shown = digits;
+    const long long tenths = tenthsFor(value);
+    if (tenths == m_shownTenths) return;
+    m_shownTenths = tenths;
     ++m_repaintRequests;
     update();
 }
@@ -88,6 +95,7 @@ void Odometer::paintEvent(QPaintEvent *)
                       QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     p.setFont(font);
 
+    const QString shown = digitsFor(m_value);
     const double total =
         (kWholeDigits + 1) * kCellWidth + (kWholeDigits - 1) * kCellGap + kTenthsGap;
     double x = (kDesignWidth - total) / 2;
@@ -99,7 +107,7 @@ void Odometer::paintEvent(QPaintEvent *)
         p.setBrush(drumShade(cell, tenths ? QColor(215, 0, 0) : QColor(52, 52, 56)));
         p.drawRect(cell);
         p.setPen(Qt::white);
-        p.drawText(cell.adjusted(0, 0.5, 0, 0), Qt::AlignCenter, m_shown.mid(i, 1));
+        p.drawText(cell.adjusted(0, 0.5, 0, 0), Qt::AlignCenter, shown.mid(i, 1));
         x += kCellWidth + kCellGap;
     }
 

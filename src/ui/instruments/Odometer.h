@@ -23,6 +23,8 @@ public:
 
     /// The six drum digits for @p km: five whole digits, then the tenths.
     static QString digitsFor(double km);
+    /// The number those digits make (tenths of a km, rolled over).
+    static long long tenthsFor(double km);
     /// The drum digits shown now.
     QString shownDigits() const { return digitsFor(m_value); }
 
@@ -36,6 +38,6 @@ protected:
 
 private:
     double m_value = 0.0;
-    QString m_shown;
+    long long m_shownTenths = 0;
     int m_repaintRequests = 0;
 };
