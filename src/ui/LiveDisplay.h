@@ -69,8 +69,8 @@ private:
     ReceiveText m_receiveText;
     LiveFields m_fields;
     TripSummary m_trip;
-    std::optional<TripSummary> m_shownTrip;
-    std::optional<double> m_pointTime;  // what the labels show, once written
+    std::optional<TripSummary> m_shownTrip;  // what the labels show, once written
+    std::optional<double> m_pointTime;       // the time of the next curve points (a replay)
     std::uint64_t m_shownRevision = ~std::uint64_t{0};
     QTimer m_displayTick;
 };
