@@ -5,6 +5,7 @@
 #include "components/DialogService.h"
 #include "components/SoundPlayer.h"
 #include "components/WaitCursor.h"
+#include "faults/FaultHistory.h"
 #include "faults/FiveDigitCodes.h"
 #include "faults/ObdDatabase.h"
 
@@ -155,8 +156,7 @@ bool FaultLookup::reportDamagedDatabase()
 
 void FaultLookup::faultCodeArrived(const QString &code)
 {
-    if (code.isEmpty() || code == QStringLiteral("0000")) return;
-    if (!isAsciiDigit(code.front())) return;
+    if (!isArrivingFaultCode(code)) return;
     if (isPlainNumber(code)) m_queryBox->setText(code);
     if (m_state.faultSoundEnabled)
         m_sound.play(m_state.programFolder + QStringLiteral("/media.wav"));

@@ -4,7 +4,9 @@
 #include "components/Database.h"
 #include "components/DialogService.h"
 #include "components/SpreadsheetExport.h"
+#include "components/plot/DatedChart.h"
 #include "recording/RecordingNames.h"
+#include "refuel/RefuelEconomy.h"
 #include "refuel/RefuelListModel.h"
 #include "refuel/RefuelWindow.h"
 
@@ -44,6 +46,31 @@ RefuelLog::RefuelLog(SharedState &state, DialogService &dialogs, const RefuelLog
     if (oldModel && oldModel->parent() == m_c.list) delete oldModel;
     m_c.list->setColumnWidth(kRefuelId, 0);
     m_c.list->header()->hideSection(kRefuelId);
+
+    // The chart follows the list: every reload (after an add, a change or a
+    // delete too) resets the model.
+    if (m_c.economyChart) {
+        connect(m_model, &QAbstractItemModel::modelReset, this, &RefuelLog::showEconomy);
+        showEconomy();
+    }
+}
+
+void RefuelLog::showEconomy()
+{
+    const RefuelEconomy economy = computeRefuelEconomy(m_model->rows());
+    const auto series = [](const std::vector<EconomyPoint> &points, const QString &name,
+                           const QString &unit, const QColor &colour) {
+        DatedChart::Series s{name, unit, colour, {}};
+        s.points.reserve(points.size());
+        for (const EconomyPoint &p : points)
+            s.points.push_back({double(p.date.startOfDay().toSecsSinceEpoch()), p.value});
+        return s;
+    };
+    m_c.economyChart->setSeries(
+        series(economy.consumption, QStringLiteral("油耗"), QStringLiteral("升/百公里"),
+               QColor(200, 40, 40)),
+        series(economy.price, QStringLiteral("油价"), QStringLiteral("元/升"), QColor(30, 90, 200)),
+        QStringLiteral("至少两次加油记录后显示油耗曲线"));
 }
 
 RefuelLog::~RefuelLog() = default;

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class DatedChart;
 class DialogService;
 class QLabel;
 class QPushButton;
@@ -26,6 +27,7 @@ struct RefuelLogControls {
     QLabel *averageCostPerKm = nullptr;    ///< 标签_平均油费
     QLabel *averageConsumption = nullptr;  ///< 标签_平均油耗
     QLabel *averagePrice = nullptr;        ///< 标签_平均油价
+    DatedChart *economyChart = nullptr;    ///< 图表_加油油耗, beside the list (optional)
 };
 
 /// The refuelling log: loads the table 加油记录 into the list with its six
@@ -86,6 +88,8 @@ public:
     void setWindowRunner(std::function<void(RefuelWindow &)> run) { m_runWindow = std::move(run); }
 
 private:
+    /// Draws the economy chart from the rows the list holds now.
+    void showEconomy();
     void openWindow(RefuelEntryMode mode, int row);
 
     SharedState &m_state;

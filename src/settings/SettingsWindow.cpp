@@ -1,5 +1,6 @@
 #include "settings/SettingsWindow.h"
 
+#include "acquisition/PortPicker.h"
 #include "app/SharedState.h"
 #include "components/DialogService.h"
 #include "components/SoundPlayer.h"
@@ -66,6 +67,7 @@ void SettingsWindow::buildControls()
     标签_端口号 =
         make<QLabel>(分组框4, u"标签_端口号", QRect(8, 10, 78, 24), QStringLiteral("默认端口号："));
     编辑框_端口号 = make<QLineEdit>(分组框4, u"编辑框_端口号", QRect(88, 12, 118, 20));
+    new PortPicker(编辑框_端口号);
     选择框_故障代码声音提醒 =
         make<QCheckBox>(分组框4, u"选择框_故障代码声音提醒", QRect(220, 8, 146, 24),
                         QStringLiteral("故障代码声音提醒"));

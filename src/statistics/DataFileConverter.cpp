@@ -7,6 +7,7 @@
 #include "recording/DataLineReader.h"
 #include "statistics/StatisticsRow.h"
 #include "statistics/StatisticsWorkbook.h"
+#include "statistics/TripReport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -217,6 +218,23 @@ std::optional<ConvertResult> openInput(QFile &in)
     return std::nullopt;
 }
 
+// The trip report of the lines up to the end or the first invalid line.
+ConvertResult writeReport(QFile &in, QFile &out, const QString &outName, int baud)
+{
+    TripReportBuilder builder;
+    long long count = 0;
+    const ReadEnd end = readDataLines(in, count, [&](std::string_view line, long long) {
+        builder.addLine(line);
+        return true;
+    });
+    const QByteArray text = tripReportText(builder.report(frameSecondsAtBaud(baud))).toUtf8();
+    if (out.write(text) != text.size() || !out.flush())
+        return failure(count,
+                       QStringLiteral("%1: write failed: %2").arg(outName, out.errorString()));
+    if (end != ReadEnd::AtEnd) return failure(count, readEndError(end, in, count));
+    return {true, count, QString()};
+}
+
 ConvertResult convertToWorkbook(QFile &in, const QString &outputPath)
 {
     if (outputPath == QStringLiteral("-"))
@@ -289,6 +307,18 @@ ConvertResult convertDataFile(const QString &inputPath, const QString &outputPat
     if (!opened)
         return failure(0,
                        QStringLiteral("%1: cannot be written: %2").arg(outName, out.errorString()));
+
+    if (options.mode == ConvertMode::Report) {
+        ConvertResult result = writeReport(in, out, outName, options.baud);
+        if (!toStdout) {
+            out.close();
+            if (result.ok && out.error() != QFileDevice::NoError)
+                result =
+                    failure(result.rowsConverted,
+                            QStringLiteral("%1: write failed: %2").arg(outName, out.errorString()));
+        }
+        return result;
+    }
 
     std::string buffer;
     buffer.reserve(kFlushBytes + kRowRoom);

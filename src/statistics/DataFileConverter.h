@@ -6,6 +6,7 @@
 enum class ConvertMode {
     Statistics,  ///< the statistics list's thirteen columns
     Live,        ///< the values and units the number fields show when the line is received
+    Report,      ///< the trip report of the whole file, as text
 };
 
 /// The form of the output.
@@ -22,6 +23,7 @@ struct ConvertOptions {
     /// mark, and every fault code as a text formula (="0123"), so that none
     /// is read as a number (0123 as 123, 1E10 as 10000000000).
     bool spreadsheetSafe = false;
+    int baud = 1200;  ///< the report's frame interval is that of this rate
 };
 
 struct ConvertResult {

@@ -1,6 +1,7 @@
 #include "ui/LiveDisplay.h"
 
 #include "acquisition/FrameText.h"
+#include "acquisition/TripReading.h"
 #include "app/SharedState.h"
 #include "components/plot/ChartChannels.h"
 #include "components/plot/PlotChart.h"
@@ -43,6 +44,8 @@ void LiveDisplay::appendReceiveLine(std::string_view frameText)
 
 void LiveDisplay::publishReading(const TripReading &reading)
 {
+    // The fault code is published before the distance field is set.
+    m_readingDistance = reading.distance;
     ::publishReading(m_state, m_fields, reading, *this);
     scheduleFlush();
 }

@@ -56,6 +56,10 @@ public:
     const LiveFields &fields() const { return m_fields; }
     /// The trip labels' texts as they show once the window is refreshed.
     TripSummaryLabels tripLabels() const { return tripSummaryLabels(m_trip); }
+    /// The distance counter of the reading being published (or last
+    /// published): what the fault history keeps as the odometer reading of
+    /// a code that arrives with that reading.
+    double readingDistance() const { return m_readingDistance; }
 
 signals:
     /// The fault-code field changed to @p code.
@@ -71,6 +75,7 @@ private:
     TripSummary m_trip;
     std::optional<TripSummary> m_shownTrip;  // what the labels show, once written
     std::optional<double> m_pointTime;       // the time of the next curve points (a replay)
+    double m_readingDistance = 0;
     std::uint64_t m_shownRevision = ~std::uint64_t{0};
     QTimer m_displayTick;
 };

@@ -73,4 +73,5 @@ void buildMainMenus(QMenuBar *bar, MainMenus &m)
     m.统计数据列表->setObjectName(QStringLiteral("统计数据列表"));
     m.载入数据 = entry(m.统计数据列表, QStringLiteral("载入数据"));
     m.导出数据Excel格式 = entry(m.统计数据列表, QStringLiteral("导出数据Excel格式"));
+    m.行程报告 = entry(m.统计数据列表, QStringLiteral("行程报告"));
 }

@@ -34,6 +34,7 @@ struct MainMenus {
     QMenu *统计数据列表 = nullptr;
     QAction *载入数据 = nullptr;
     QAction *导出数据Excel格式 = nullptr;
+    QAction *行程报告 = nullptr;
 
     /// Shows or hides the four menus of the bar.
     void setMenusVisible(bool visible);

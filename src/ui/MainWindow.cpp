@@ -4,6 +4,7 @@
 #include "app/SharedState.h"
 #include "components/DialogService.h"
 #include "components/SoundPlayer.h"
+#include "faults/FaultHistoryView.h"
 #include "faults/FaultLookup.h"
 #include "recording/HistoryReplay.h"
 #include "recording/RecordingSave.h"
@@ -64,13 +65,17 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
     m_dataPage =
         std::make_unique<DataPageControls>(m_c, [this] { return m_reception->isReceiving(); });
     m_receptionControls = std::make_unique<ReceptionControls>(m_c, *m_statusBar, *m_reader);
+    m_faultHistory = new FaultHistoryView(
+        state, dialogs, m_c.标签_故障历史, m_c.超级列表框_故障历史, m_c.按钮_清除故障历史,
+        [this] { return m_live->readingDistance(); }, this);
     m_replay =
         new HistoryReplay(state, *m_reader, *m_live, *m_dataPage, dialogs, m_dataFileDialog, this);
     m_refuel = new RefuelLog(
         state, dialogs,
         RefuelLogControls{m_c.超级列表框1, m_c.按钮_增加加油记录, m_c.按钮_修改加油记录,
                           m_c.按钮_删除加油记录, m_c.标签_总里程, m_c.标签_总耗油量,
-                          m_c.标签_总油费, m_c.标签_平均油费, m_c.标签_平均油耗, m_c.标签_平均油价},
+                          m_c.标签_总油费, m_c.标签_平均油费, m_c.标签_平均油耗, m_c.标签_平均油价,
+                          m_c.图表_加油油耗},
         this);
     m_refuel->connectControls();
     setRefuelLogLoader([this] { m_refuel->loadRefuelLog(); });
@@ -119,6 +124,8 @@ void MainWindow::connectControls()
     connect(m_c.按钮_读取数据, &QPushButton::clicked, m_replay, &HistoryReplay::replayHistoryFile);
     connect(m_c.按钮_故障码查询, &QPushButton::clicked, m_faults, &FaultLookup::lookUpFaultCode);
     connect(m_live, &LiveDisplay::faultCodeFieldChanged, m_faults, &FaultLookup::faultCodeArrived);
+    connect(m_live, &LiveDisplay::faultCodeFieldChanged, m_faultHistory,
+            &FaultHistoryView::faultCodeArrived);
     connect(m_c.按钮_波形对比, &QPushButton::clicked, this,
             [this] { openCompareWindow(m_state, this); });
     connect(m_c.按钮_停止读取, &QPushButton::clicked, m_replay, &HistoryReplay::stopReplay);

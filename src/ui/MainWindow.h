@@ -17,6 +17,7 @@ class LiveDisplay;
 class ReadingProgressBar;
 class ReceptionControls;
 class FaultLookup;
+class FaultHistoryView;
 class HistoryReplay;
 class RefuelLog;
 class StatisticsExport;
@@ -65,6 +66,7 @@ public:
     SoundPlayer &sound() { return *m_sound; }
     HistoryReplay &replay() { return *m_replay; }
     FaultLookup &faultLookup() { return *m_faults; }
+    FaultHistoryView &faultHistory() { return *m_faultHistory; }
     StatisticsLoader &statisticsLoader() { return *m_statistics; }
     StatisticsExport &statisticsExport() { return *m_statisticsExport; }
     RefuelLog &refuelLog() { return *m_refuel; }
@@ -85,6 +87,11 @@ private:
     void selectCommandPage(int page, bool synchroniseAfter);
     /// Lets the user resize the window down to @p minimum (outer size).
     void setResizableFrom(QSize minimum);
+    /// The trip report of the lines a replay has just shown.
+    void showReplayTripReport();
+    /// The trip report of the statistics list's rows.
+    void showStatisticsTripReport();
+    double frameSeconds() const;
 
     SharedState &m_state;
     DialogService &m_dialogs;
@@ -102,6 +109,7 @@ private:
     SoundPlayer *m_sound = nullptr;
     HistoryReplay *m_replay = nullptr;
     FaultLookup *m_faults = nullptr;
+    FaultHistoryView *m_faultHistory = nullptr;
     StatisticsLoader *m_statistics = nullptr;
     StatisticsExport *m_statisticsExport = nullptr;
     RefuelLog *m_refuel = nullptr;

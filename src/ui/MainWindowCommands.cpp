@@ -1,6 +1,8 @@
 // The main window's routing: menu entries, tab pages and pop-up menus reach
 // the work of the subsystems here. No handler shows a message of its own.
+#include "acquisition/PortSettings.h"
 #include "app/SharedState.h"
+#include "faults/FaultHistoryView.h"
 #include "help/AboutWindow.h"
 #include "help/Help.h"
 #include "recording/HistoryReplay.h"
@@ -10,6 +12,9 @@
 #include "settings/SettingsWindow.h"
 #include "statistics/StatisticsExport.h"
 #include "statistics/StatisticsLoader.h"
+#include "statistics/StatisticsTableModel.h"
+#include "statistics/TripReportWindow.h"
+#include "ui/LiveDisplay.h"
 #include "ui/MainWindow.h"
 
 #include <QAction>
@@ -35,6 +40,8 @@ void MainWindow::connectMenus()
             &StatisticsLoader::loadStatisticsFile);
     connect(m_menus.导出数据Excel格式, &QAction::triggered, m_statisticsExport,
             &StatisticsExport::exportStatisticsListToExcel);
+    connect(m_menus.行程报告, &QAction::triggered, this, &MainWindow::showStatisticsTripReport);
+    connect(m_replay, &HistoryReplay::finished, this, &MainWindow::showReplayTripReport);
     connect(m_menus.保存, &QAction::triggered, this, [this] { m_save->saveRecording(); });
     connect(m_menus.退出, &QAction::triggered, this, &MainWindow::endProgram);
     connect(m_menus.标准界面, &QAction::triggered, this, &MainWindow::showStandardView);
@@ -68,6 +75,7 @@ void MainWindow::synchronise()
         case kCommandFaultPage:
             m_c.组合框_故障码->setCurrentIndex(0);
             m_c.选择夹2->setCurrentIndex(kResultTablePage);
+            m_faultHistory->showHistory();
             break;
         case kCommandRefuelPage:
             m_c.选择夹2->setCurrentIndex(kResultRefuelPage);
@@ -86,4 +94,31 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
         return;
     }
     QMainWindow::mousePressEvent(event);
+}
+
+double MainWindow::frameSeconds() const
+{
+    return frameSecondsAtBaud(baudRateForText(m_c.组合框_波特率->currentText()));
+}
+
+void MainWindow::showReplayTripReport()
+{
+    const ReceiveText &lines = m_live->receiveText();
+    if (lines.isEmpty()) return;
+    TripReportBuilder builder;
+    for (qsizetype i = 0; i < lines.lineCount(); ++i) builder.addLine(lines.line(i));
+    showTripReport(builder.report(frameSeconds()), m_state.programFolder, m_dialogs, this);
+}
+
+void MainWindow::showStatisticsTripReport()
+{
+    const QList<StatisticsRow> &rows = m_statistics->model().rows();
+    if (rows.isEmpty()) {
+        m_dialogs.showMessage({QStringLiteral("您还没有载入过记录哦！"), QStringLiteral("嘿嘿"),
+                               MessageButtons::Ok, MessageIcon::Information});
+        return;
+    }
+    TripReportBuilder builder;
+    for (const StatisticsRow &row : rows) builder.addRow(row);
+    showTripReport(builder.report(frameSeconds()), m_state.programFolder, m_dialogs, this);
 }

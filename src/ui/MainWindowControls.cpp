@@ -1,5 +1,7 @@
 #include "ui/MainWindowControls.h"
 
+#include "acquisition/PortPicker.h"
+#include "components/plot/DatedChart.h"
 #include "components/plot/PlotChart.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/ReceiveTextView.h"
@@ -180,6 +182,7 @@ void buildCommandTabs(QWidget *client, MainWindowControls &c)
     c.波特率标签1 = label(g, u"波特率标签1", QStringLiteral("COM"), QRect(10, 19, 30, 20));
     c.编辑框_串口号 = make<QLineEdit>(g, u"编辑框_串口号", QRect(41, 19, 55, 20));
     c.编辑框_串口号->setText(QStringLiteral("1"));
+    new PortPicker(c.编辑框_串口号);
     c.波特率标签 = label(g, u"波特率标签", QStringLiteral("波特率"), QRect(3, 43, 40, 20));
     c.组合框_波特率 = make<QComboBox>(g, u"组合框_波特率", QRect(41, 46, 60, 20));
     c.组合框_波特率->addItems({"75", "110", "134", "150", "300", "600", "1200", "1800", "2400",
@@ -272,6 +275,13 @@ void buildResultTabs(QWidget *client, MainWindowControls &c)
     QWidget *table = page(c.选择夹2, QStringLiteral("表格"));
     c.表格_故障码 = make<QTableView>(table, u"表格_故障码", QRect(35, 3, 622, 260));
     c.表格_故障码->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Below the lookup: the history of the fault codes the trip computer
+    // reported, newest first (columns set by its owner).
+    c.标签_故障历史 = label(table, u"标签_故障历史", QString(), QRect(3, 130, 400, 18));
+    c.超级列表框_故障历史 = listView(table, u"超级列表框_故障历史", QRect(3, 150, 622, 100),
+                                     {"日期时间", "故障代码", "里程表", "故障含义"});
+    c.按钮_清除故障历史 =
+        button(table, u"按钮_清除故障历史", QStringLiteral("清除历史"), QRect(545, 127, 80, 22));
 
     QWidget *refuel = page(c.选择夹2, QStringLiteral("加油记录"));
     c.超级列表框1 = listView(
@@ -279,6 +289,8 @@ void buildResultTabs(QWidget *client, MainWindowControls &c)
         {"ID", "日期", "里程表", "行驶里程", "加油量", "单价", "总金额", "燃油类型", "备注"});
     c.超级列表框1->setColumnWidth(0, 0);
     c.超级列表框1->header()->hideSection(0);
+    // Beside the list: consumption per fill and price per litre by date.
+    c.图表_加油油耗 = make<DatedChart>(refuel, u"图表_加油油耗", QRect(380, 3, 260, 181));
     auto *stats = group(refuel, u"分组框_油费统计", QString(), QRect(18, 186, 622, 64));
     c.分组框_油费统计 = stats;
     c.标签_总里程 =

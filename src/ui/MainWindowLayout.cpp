@@ -1,5 +1,7 @@
 #include "ui/MainWindowLayout.h"
 
+#include <algorithm>
+
 namespace {
 
 struct MovedControl {
@@ -111,5 +113,22 @@ MainWindowLayout computeMainWindowLayout(int W, int H)
     const int refuelListHeight = plotHeight - 64;
     place(u"超级列表框1", 3, {}, plotWidth, refuelListHeight);
     place(u"分组框_油费统计", 3, refuelListHeight + 5, plotWidth - 5, {});
+
+    // The fault-code page: the lookup grid above, the fault history below
+    // (a title row with the clear button, then the list). The page is the
+    // tab control less its tab bar.
+    const int faultPageHeight = plotHeight - 30;
+    const int lookupHeight = faultPageHeight * 9 / 20;
+    place(u"表格_故障码", 3, {}, plotWidth, lookupHeight);
+    place(u"标签_故障历史", 3, lookupHeight + 6, plotWidth - 95, 18);
+    place(u"按钮_清除故障历史", plotWidth - 82, lookupHeight + 4, 80, 22);
+    place(u"超级列表框_故障历史", 3, lookupHeight + 28, plotWidth,
+          std::max(40, faultPageHeight - lookupHeight - 28));
+
+    // The refuelling page: the economy chart beside the list.
+    const int refuelListWidth = plotWidth * 3 / 5;
+    place(u"超级列表框1", 3, {}, refuelListWidth, refuelListHeight);
+    place(u"图表_加油油耗", 3 + refuelListWidth + 4, 3, plotWidth - refuelListWidth - 4,
+          refuelListHeight);
     return layout;
 }

@@ -1,5 +1,6 @@
 // The main window's layout and its two view modes.
 #include "app/SharedState.h"
+#include "components/plot/DatedChart.h"
 #include "components/plot/PlotChart.h"
 #include "ui/AdaptiveLayout.h"
 #include "ui/MainWindow.h"
@@ -62,11 +63,14 @@ void MainWindow::layOut()
     for (QWidget *w :
          {static_cast<QWidget *>(m_c.iPlotX1), static_cast<QWidget *>(m_c.表格_故障码),
           static_cast<QWidget *>(m_c.超级列表框_列表统计), static_cast<QWidget *>(m_c.超级列表框1),
-          static_cast<QWidget *>(m_c.分组框_油费统计)}) {
+          static_cast<QWidget *>(m_c.分组框_油费统计),
+          static_cast<QWidget *>(m_c.超级列表框_故障历史),
+          static_cast<QWidget *>(m_c.图表_加油油耗)}) {
         const int height = qMin(w->height(), pageHeight - w->y());
         const int width = qMin(w->width(), pageWidth - w->x() - 1);
         w->resize(qMax(0, width), qMax(0, height));
-    }
+    }  // The economy chart stands beside the refuelling list, as tall as it.
+    m_c.图表_加油油耗->resize(m_c.图表_加油油耗->width(), m_c.超级列表框1->height());
 
     // The instrument panel fills its backdrop as far as its proportions
     // allow, whatever the window manager does with the maximised size.

@@ -51,9 +51,13 @@ TEST(MainWindowLayout, WidthsTable)
                                 {u"图片框_背景", 0, 0, r.W, r.H},
                                 {u"分组框_单次数据", r.W - 415, {}, {}, {}},
                                 {u"iPlotX1", 3, {}, r.W - 5, plotHeight},
-                                {u"表格_故障码", 3, {}, r.W - 5, plotHeight},
+                                {u"表格_故障码", 3, {}, r.W - 5, (plotHeight - 30) * 9 / 20},
+                                {u"超级列表框_故障历史", 3, (plotHeight - 30) * 9 / 20 + 28,
+                                 r.W - 5, (plotHeight - 30) - (plotHeight - 30) * 9 / 20 - 28},
                                 {u"超级列表框_列表统计", 3, {}, r.W - 15, plotHeight - 5},
-                                {u"超级列表框1", 3, {}, r.W - 5, plotHeight - 64},
+                                {u"超级列表框1", 3, {}, (r.W - 5) * 3 / 5, plotHeight - 64},
+                                {u"图表_加油油耗", 3 + (r.W - 5) * 3 / 5 + 4, 3,
+                                 (r.W - 5) - (r.W - 5) * 3 / 5 - 4, plotHeight - 64},
                                 {u"分组框_油费统计", 3, plotHeight - 64 + 5, r.W - 10, {}},
                             });
         // The command pages' controls: compact places, or the wide grid.

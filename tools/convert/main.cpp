@@ -11,6 +11,7 @@ namespace {
 constexpr const char *kUsage =
     "Usage: ordavia-convert [--live] [--bom | --spreadsheet] INPUT.DAT [OUTPUT.csv]\n"
     "       ordavia-convert INPUT.DAT OUTPUT.xlsx\n"
+    "       ordavia-convert --report [--baud N] INPUT.DAT [OUTPUT.txt]\n"
     "\n"
     "Converts a trip-computer data file (one frame per line, each beginning\n"
     "with FFFE) into CSV: UTF-8, CR LF line ends, a header row, one row per\n"
@@ -33,6 +34,13 @@ constexpr const char *kUsage =
     "            order mark, and every fault code as a text formula (=\"0123\")\n"
     "            so that none is read as a number (0123 as 123, 1E10 as\n"
     "            10000000000)\n"
+    "  --report  print the trip report of the file instead: frames, duration,\n"
+    "            distance and fuel (last counter minus first), average\n"
+    "            consumption, top and average speed, time standing with the\n"
+    "            engine running, highest coolant temperature, lowest battery\n"
+    "            voltage, the fault codes that appeared, time per engine-speed\n"
+    "            band; the same facts the program's trip report shows\n"
+    "  --baud N  the port's baud rate for the report's duration (default 1200)\n"
     "  --help    show this text\n"
     "\n"
     "OUTPUT defaults to standard output; \"-\" also means standard output.\n"
@@ -64,7 +72,17 @@ int main(int argc, char *argv[])
     ConvertOptions options;
     QStringList paths;
     const QStringList args = QCoreApplication::arguments().mid(1);
+    bool expectBaud = false;
     for (const QString &arg : args) {
+        if (expectBaud) {
+            bool ok = false;
+            options.baud = arg.toInt(&ok);
+            if (!ok || options.baud <= 0)
+                return usageError(
+                    QStringLiteral("--baud needs a positive number, not %1").arg(arg));
+            expectBaud = false;
+            continue;
+        }
         if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
             std::fputs(kUsage, stdout);
             return 0;
@@ -75,11 +93,16 @@ int main(int argc, char *argv[])
             options.byteOrderMark = true;
         else if (arg == QStringLiteral("--spreadsheet"))
             options.spreadsheetSafe = true;
+        else if (arg == QStringLiteral("--report"))
+            options.mode = ConvertMode::Report;
+        else if (arg == QStringLiteral("--baud"))
+            expectBaud = true;
         else if (arg.startsWith(QStringLiteral("--")))
             return usageError(QStringLiteral("unknown option %1").arg(arg));
         else
             paths << arg;
     }
+    if (expectBaud) return usageError(QStringLiteral("--baud needs a number"));
     if (paths.isEmpty()) return usageError(QStringLiteral("no input file given"));
     if (paths.size() > 2) return usageError(QStringLiteral("too many file names"));
 
@@ -88,6 +111,9 @@ int main(int argc, char *argv[])
         return usageError(QStringLiteral("%1 and %2 are the same file: the output would destroy "
                                          "the input")
                               .arg(paths[0], output));
+    if (options.mode == ConvertMode::Report &&
+        output.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        return usageError(QStringLiteral("--report writes text only"));
     if (output.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
         if (options.mode == ConvertMode::Live)
             return usageError(QStringLiteral("--live writes CSV only"));

@@ -1,0 +1,101 @@
+#include "components/plot/DatedChart.h"
+
+#include <qcustomplot.h>
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kDaySeconds = 24 * 3600.0;
+
+void setPoints(QCPGraph *graph, const DatedChart::Series &series)
+{
+    QVector<QCPGraphData> data;
+    data.reserve(static_cast<qsizetype>(series.points.size()));
+    for (const DatedChart::Point &p : series.points) data.append({p.time, p.value});
+    // Points arrive in date order; equal dates keep their order.
+    graph->data()->set(data, true);
+    graph->setName(series.name);
+    graph->setPen(QPen(series.colour, 1.5));
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, series.colour, 4));
+    graph->valueAxis()->setLabel(series.unit);
+    graph->valueAxis()->setLabelColor(series.colour);
+}
+
+// The value range of @p graph with a little room above and below.
+void fitValueAxis(QCPGraph *graph)
+{
+    bool found = false;
+    QCPRange range = graph->getValueRange(found);
+    if (!found) range = QCPRange(0, 1);
+    const double room = std::max(range.size() * 0.1, 0.5);
+    graph->valueAxis()->setRange(range.lower - room, range.upper + room);
+}
+
+}  // namespace
+
+DatedChart::DatedChart(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_plot = new QCustomPlot(this);
+    layout->addWidget(m_plot);
+
+    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    ticker->setDateTimeFormat(QStringLiteral("yyyy-MM-dd"));
+    ticker->setTickCount(3);
+    m_plot->xAxis->setTicker(ticker);
+    m_plot->yAxis2->setVisible(true);
+    m_left = m_plot->addGraph(m_plot->xAxis, m_plot->yAxis);
+    m_right = m_plot->addGraph(m_plot->xAxis, m_plot->yAxis2);
+    m_plot->legend->setVisible(true);
+    m_plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    QFont small = font();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
+    for (QCPAxis *axis : {m_plot->xAxis, m_plot->yAxis, m_plot->yAxis2}) {
+        axis->setTickLabelFont(small);
+        axis->setLabelFont(small);
+    }
+    m_plot->legend->setFont(small);
+    m_plot->setNoAntialiasingOnDrag(true);
+}
+
+QCPGraph *DatedChart::graph(int index) const
+{
+    return index == 0 ? m_left : index == 1 ? m_right : nullptr;
+}
+
+void DatedChart::setSeries(const Series &left, const Series &right, const QString &emptyText)
+{
+    setPoints(m_left, left);
+    setPoints(m_right, right);
+    fitValueAxis(m_left);
+    fitValueAxis(m_right);
+
+    bool found = false;
+    QCPRange span = m_plot->xAxis->range();
+    QCPRange leftSpan = m_left->getKeyRange(found);
+    bool any = found;
+    if (found) span = leftSpan;
+    const QCPRange rightSpan = m_right->getKeyRange(found);
+    if (found)
+        span = any ? QCPRange(std::min(span.lower, rightSpan.lower),
+                              std::max(span.upper, rightSpan.upper))
+                   : rightSpan;
+    any = any || found;
+    // A day either side, so that a single date still has a width.
+    if (any) m_plot->xAxis->setRange(span.lower - kDaySeconds, span.upper + kDaySeconds);
+
+    // The empty text is the chart's title element, present only while empty.
+    if (m_plot->plotLayout()->rowCount() > 1) {
+        m_plot->plotLayout()->removeAt(0);
+        m_plot->plotLayout()->simplify();
+    }
+    if (!any) {
+        m_plot->plotLayout()->insertRow(0);
+        m_plot->plotLayout()->addElement(0, 0, new QCPTextElement(m_plot, emptyText));
+    }
+    m_plot->replot();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QCPGraph;
+class QCustomPlot;
+
+/// A small chart of two series over calendar dates: one against the left
+/// value axis, one against the right, each drawn as a line with a dot per
+/// point, with a legend. Setting new points replaces the old ones and
+/// repaints once.
+class DatedChart : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Point {
+        double time = 0;  ///< seconds since the epoch (the day's start)
+        double value = 0;
+    };
+    struct Series {
+        QString name;  ///< legend text
+        QString unit;  ///< the value axis's label
+        QColor colour;
+        std::vector<Point> points;
+    };
+
+    explicit DatedChart(QWidget *parent = nullptr);
+
+    /// Shows @p left against the left axis and @p right against the right
+    /// one; the date axis spans the points of both. @p emptyText stands in
+    /// the chart while neither series has a point.
+    void setSeries(const Series &left, const Series &right, const QString &emptyText);
+
+    QCustomPlot *plot() const { return m_plot; }
+    /// 0 for the left series, 1 for the right one.
+    QCPGraph *graph(int index) const;
+
+private:
+    QCustomPlot *m_plot = nullptr;
+    QCPGraph *m_left = nullptr;
+    QCPGraph *m_right = nullptr;
+};

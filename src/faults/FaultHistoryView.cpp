@@ -1,0 +1,121 @@
+#include "faults/FaultHistoryView.h"
+
+#include "app/SharedState.h"
+#include "common/NumberText.h"
+#include "components/Database.h"
+#include "components/DialogService.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace {
+
+const QString kTitle = QStringLiteral("故障历史记录（最新的在前）：");
+const QString kTitleNoDatabase =
+    QStringLiteral("故障历史记录（数据库无法打开，新的故障码暂未保存）：");
+
+}  // namespace
+
+FaultHistoryView::FaultHistoryView(SharedState &state, DialogService &dialogs, QLabel *title,
+                                   QTreeView *list, QPushButton *clearButton,
+                                   std::function<double()> odometer, QObject *parent)
+    : QObject(parent),
+      m_state(state),
+      m_dialogs(dialogs),
+      m_title(title),
+      m_list(list),
+      m_odometer(std::move(odometer)),
+      m_model(new QStandardItemModel(0, 4, this))
+{
+    m_model->setHorizontalHeaderLabels({QStringLiteral("日期时间"), QStringLiteral("故障代码"),
+                                        QStringLiteral("里程表"), QStringLiteral("故障含义")});
+    QAbstractItemModel *oldModel = m_list->model();
+    m_list->setModel(m_model);
+    if (oldModel && oldModel->parent() == m_list) delete oldModel;
+    m_list->setColumnWidth(0, 140);
+    m_list->setColumnWidth(1, 70);
+    m_list->setColumnWidth(2, 70);
+    m_title->setText(kTitle);
+
+    m_flush.setSingleShot(true);
+    m_flush.setInterval(0);
+    connect(&m_flush, &QTimer::timeout, this, &FaultHistoryView::flushArrivals);
+    connect(clearButton, &QPushButton::clicked, this, &FaultHistoryView::clearHistory);
+}
+
+void FaultHistoryView::faultCodeArrived(const QString &code)
+{
+    if (!isArrivingFaultCode(code)) return;
+    m_pending.push_back(
+        {QDateTime::currentDateTime(), code, m_odometer ? m_odometer() : 0.0, QString()});
+    m_flush.start();
+}
+
+void FaultHistoryView::flushArrivals()
+{
+    m_flush.stop();
+    Database db;
+    const QString folder = m_state.programFolder;
+    if (!db.openMdb(databasePath(folder), databasePassword(folder))) {
+        setTitle(false);
+        return;
+    }
+    if (storeFaultArrivals(db, m_pending)) m_pending.clear();
+    fill(readFaultHistory(db));
+    setTitle(m_pending.empty());
+}
+
+void FaultHistoryView::showHistory()
+{
+    if (!m_pending.empty()) return flushArrivals();
+    Database db;
+    const QString folder = m_state.programFolder;
+    if (!db.openMdb(databasePath(folder), databasePassword(folder))) {
+        setTitle(false);
+        return;
+    }
+    fill(readFaultHistory(db));
+    setTitle(true);
+}
+
+void FaultHistoryView::clearHistory()
+{
+    const MessageAnswer sure = m_dialogs.showMessage(
+        {QStringLiteral("您确定清除全部故障历史记录吗？！\r\n\r\n点击“ 否 ”  返回！"),
+         QStringLiteral("提示信息！ "), MessageButtons::YesNo, MessageIcon::Exclamation});
+    if (sure != MessageAnswer::Yes) return;
+
+    Database db;
+    const QString folder = m_state.programFolder;
+    if (!db.openMdb(databasePath(folder), databasePassword(folder)) || !clearFaultHistory(db)) {
+        m_dialogs.showMessage({QStringLiteral("清除失败！数据库无法打开或无法写入。"),
+                               QStringLiteral("提示信息！ "), MessageButtons::Ok,
+                               MessageIcon::Critical});
+        return;
+    }
+    // Codes that arrived but were not written yet belong to the cleared
+    // history too.
+    m_pending.clear();
+    fill({});
+    setTitle(true);
+}
+
+void FaultHistoryView::fill(const std::vector<FaultArrival> &history)
+{
+    m_model->removeRows(0, m_model->rowCount());
+    for (const FaultArrival &a : history) {
+        QList<QStandardItem *> row{
+            new QStandardItem(faultHistoryTimeText(a.time)), new QStandardItem(a.code),
+            new QStandardItem(numberText(a.odometer)), new QStandardItem(a.meaning)};
+        for (QStandardItem *item : row) item->setEditable(false);
+        m_model->appendRow(row);
+    }
+}
+
+void FaultHistoryView::setTitle(bool databaseOpened)
+{
+    m_title->setText(databaseOpened ? kTitle : kTitleNoDatabase);
+}

@@ -1,0 +1,225 @@
+#include "statistics/TripReport.h"
+
+#include "acquisition/FrameText.h"
+#include "common/NumberText.h"
+#include "statistics/StatisticsRow.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kDefaultBaud = 1200;
+constexpr int kBandWidth = 1000;  // r/min per band above engine off
+
+// The field at 1-based character positions [first, first + count); 0 when it
+// is cut short or not hexadecimal (as the decoders read it).
+unsigned field(std::string_view line, std::size_t first, std::size_t count)
+{
+    if (line.size() < first - 1 + count) return 0;
+    const long v = parseHexDigits(line.data() + first - 1, count);
+    return v < 0 ? 0u : static_cast<unsigned>(v);
+}
+
+int bandOf(unsigned engineSpeed)
+{
+    if (engineSpeed == 0) return 0;
+    return std::min<int>(1 + static_cast<int>(engineSpeed / kBandWidth), kEngineSpeedBandCount - 1);
+}
+
+// A code the trip computer reports as a fault (the arrival rule of the
+// fault-code field): not empty, not "0000", starting with a decimal digit.
+bool isFault(const std::array<char, 4> &code, unsigned char length)
+{
+    if (length == 0 || code[0] < '0' || code[0] > '9') return false;
+    return !(length == 4 && std::string_view(code.data(), 4) == "0000");
+}
+
+QString durationText(double seconds)
+{
+    if (seconds < 60) return numberText(std::round(seconds * 10) / 10) + QStringLiteral("秒");
+    const long long whole = std::llround(seconds);
+    const long long hours = whole / 3600, minutes = whole / 60 % 60, rest = whole % 60;
+    QString text;
+    if (hours > 0) text += QString::number(hours) + QStringLiteral("小时");
+    return text + QString::number(minutes) + QStringLiteral("分") + QString::number(rest) +
+           QStringLiteral("秒");
+}
+
+QString percentText(double share)
+{
+    return numberText(roundTo2(share * 100)) + QStringLiteral("%");
+}
+
+}  // namespace
+
+double frameSecondsAtBaud(int baud)
+{
+    return kFrameBytes * 10.0 / (baud > 0 ? baud : kDefaultBaud);
+}
+
+void TripReportBuilder::addLine(std::string_view text)
+{
+    Sample s;
+    const std::string_view code = text.size() > 4 ? text.substr(4, 4) : std::string_view{};
+    s.faultCodeLength = static_cast<unsigned char>(code.size());
+    std::copy(code.begin(), code.end(), s.faultCode.begin());
+    s.battery = field(text, 9, 4);
+    s.coolant = field(text, 13, 4);
+    s.engineSpeed = field(text, 17, 4);
+    s.speed = field(text, 33, 2);
+    s.distance = field(text, 35, 4);
+    s.fuel = field(text, 39, 4);
+    add(s);
+}
+
+void TripReportBuilder::addRow(const StatisticsRow &row)
+{
+    Sample s;
+    s.faultCode = row.faultCode;
+    // The row keeps the code's characters as the line had them, unused
+    // places as 0.
+    s.faultCodeLength = static_cast<unsigned char>(
+        std::find(row.faultCode.begin(), row.faultCode.end(), '\0') - row.faultCode.begin());
+    s.battery = row.batteryVoltage;
+    s.coolant = row.coolantTemperature;
+    s.engineSpeed = row.engineSpeed;
+    s.speed = row.vehicleSpeed;
+    s.distance = row.distance;
+    s.fuel = row.fuelUsed;
+    add(s);
+}
+
+void TripReportBuilder::add(const Sample &s)
+{
+    ++m_frames;
+    if (m_frames == 1) {
+        m_firstDistance = s.distance;
+        m_firstFuel = s.fuel;
+        m_minBattery = s.battery;
+        m_maxCoolant = s.coolant;
+    } else if (s.distance < m_lastDistance || s.fuel < m_lastFuel) {
+        m_countersReset = true;
+    }
+    m_lastDistance = s.distance;
+    m_lastFuel = s.fuel;
+    m_maxSpeed = std::max(m_maxSpeed, s.speed);
+    m_speedSum += s.speed;
+    if (s.speed == 0 && s.engineSpeed > 0) ++m_idlingFrames;
+    m_maxCoolant = std::max(m_maxCoolant, s.coolant);
+    m_minBattery = std::min(m_minBattery, s.battery);
+    ++m_bandFrames[static_cast<std::size_t>(bandOf(s.engineSpeed))];
+
+    // A fault arrives when the code changes to one (as the fault-code field
+    // does); a code that stays is one arrival.
+    const bool changed = s.faultCodeLength != m_lastCodeLength ||
+                         !std::equal(s.faultCode.begin(), s.faultCode.begin() + s.faultCodeLength,
+                                     m_lastCode.begin());
+    if (changed && isFault(s.faultCode, s.faultCodeLength)) {
+        const std::string code(s.faultCode.data(), s.faultCodeLength);
+        auto known = std::find_if(m_faults.begin(), m_faults.end(),
+                                  [&](const TripFaultAppearance &f) { return f.code == code; });
+        if (known == m_faults.end())
+            m_faults.push_back({code, m_frames, 1});
+        else
+            ++known->arrivals;
+    }
+    m_lastCode = s.faultCode;
+    m_lastCodeLength = s.faultCodeLength;
+}
+
+TripReport TripReportBuilder::report(double frameSeconds) const
+{
+    TripReport r;
+    r.frames = m_frames;
+    r.seconds = m_frames * frameSeconds;
+    r.faults = m_faults;
+    for (int b = 0; b < kEngineSpeedBandCount; ++b)
+        r.bandSeconds[static_cast<std::size_t>(b)] =
+            m_bandFrames[static_cast<std::size_t>(b)] * frameSeconds;
+    if (m_frames == 0) return r;
+
+    // Scale factors are multiplied, as the decoder does, so the texts match
+    // the fields'.
+    r.distance = (double(m_lastDistance) - double(m_firstDistance)) * 0.1;
+    r.fuel = (double(m_lastFuel) - double(m_firstFuel)) * 0.01;
+    r.countersReset = m_countersReset;
+    if (r.distance > 0) r.averageConsumption = r.fuel / r.distance * 100.0;
+    r.maxSpeed = static_cast<int>(m_maxSpeed);
+    r.averageSpeed = double(m_speedSum) / double(m_frames);
+    r.idlingShare = double(m_idlingFrames) / double(m_frames);
+    r.maxCoolant = m_maxCoolant * 0.1;
+    r.minBattery = m_minBattery * 0.001;
+    return r;
+}
+
+const std::array<QString, kEngineSpeedBandCount> &engineSpeedBandNames()
+{
+    static const std::array<QString, kEngineSpeedBandCount> names{
+        QStringLiteral("熄火"),      QStringLiteral("1-999"),     QStringLiteral("1000-1999"),
+        QStringLiteral("2000-2999"), QStringLiteral("3000-3999"), QStringLiteral("4000-4999"),
+        QStringLiteral("5000以上")};
+    return names;
+}
+
+std::vector<std::pair<QString, QString>> tripReportItems(const TripReport &r)
+{
+    std::vector<std::pair<QString, QString>> items;
+    const auto item = [&items](const char16_t *name, const QString &value) {
+        items.emplace_back(QString::fromUtf16(name), value);
+    };
+    item(u"帧数", QString::number(r.frames));
+    item(u"时长", durationText(r.seconds));
+    const bool any = r.frames > 0;
+    const QString none = QStringLiteral("无");
+    // Counters and extremes as the fields show them; averages to 2 decimals.
+    const auto value = [&](double v, const QString &unit) {
+        return any ? numberText(v) + unit : none;
+    };
+    const auto average = [&](double v, const QString &unit) {
+        return any ? numberText(roundTo2(v)) + unit : none;
+    };
+    item(u"里程", value(r.distance, QStringLiteral(" 公里")));
+    item(u"油量", value(r.fuel, QStringLiteral(" 升")));
+    item(u"平均油耗", r.averageConsumption ? numberText(roundTo2(*r.averageConsumption)) +
+                                                 QStringLiteral(" 升/百公里")
+                                           : QStringLiteral("无（里程不足）"));
+    if (r.countersReset)
+        item(u"注意", QStringLiteral("行车电脑的计数在途中清零过，里程和油量为末值减首值"));
+    item(u"最高车速", value(r.maxSpeed, QStringLiteral(" 公里/小时")));
+    item(u"平均车速", average(r.averageSpeed, QStringLiteral(" 公里/小时")));
+    item(u"停车怠速时间", any ? percentText(r.idlingShare) : none);
+    item(u"最高水温", value(r.maxCoolant, QStringLiteral(" 度")));
+    item(u"最低电瓶电压", value(r.minBattery, QStringLiteral(" V")));
+
+    QStringList faults;
+    for (const TripFaultAppearance &f : r.faults)
+        faults << QStringLiteral("%1（第%2帧首次出现，共%3次）")
+                      .arg(QString::fromStdString(f.code))
+                      .arg(f.firstFrame)
+                      .arg(f.arrivals);
+    item(u"故障码", faults.isEmpty() ? none : faults.join(QStringLiteral("；")));
+
+    const auto &bands = engineSpeedBandNames();
+    for (int b = 0; b < kEngineSpeedBandCount; ++b) {
+        const double seconds = r.bandSeconds[static_cast<std::size_t>(b)];
+        const QString name = b == 0 ? QStringLiteral("转速 熄火")
+                                    : QStringLiteral("转速 ") + bands[static_cast<std::size_t>(b)] +
+                                          QStringLiteral(" 转/分");
+        items.emplace_back(name, any ? durationText(seconds) + QStringLiteral("（") +
+                                           percentText(seconds / r.seconds) + QStringLiteral("）")
+                                     : none);
+    }
+    return items;
+}
+
+QString tripReportText(const TripReport &report)
+{
+    QString text = QStringLiteral("行程报告\n");
+    for (const auto &[name, value] : tripReportItems(report))
+        text += name + QStringLiteral("：") + value + u'\n';
+    return text;
+}

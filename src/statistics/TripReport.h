@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct StatisticsRow;
+
+// The facts of a recording: how long and how far it went, what it used, how
+// it was driven and which fault codes appeared. Computed in one pass over
+// the recording's frames, from the raw field values, so that a data file's
+// lines and the statistics list's rows of the same file give the same facts.
+
+/// Engine-speed bands of the report's chart: engine off (0 r/min), then
+/// 1-999, 1000-1999, ... 5000 and above.
+inline constexpr int kEngineSpeedBandCount = 7;
+
+/// Seconds one frame takes on the line at @p baud: 28 bytes of 10 bits.
+/// A baud rate of 0 or less counts as 1200, the trip computer's rate.
+double frameSecondsAtBaud(int baud);
+
+struct TripFaultAppearance {
+    std::string code;
+    long long firstFrame = 0;  ///< frame number (from 1) of its first arrival
+    int arrivals = 0;          ///< times it arrived (a code that stays counts once)
+
+    bool operator==(const TripFaultAppearance &) const = default;
+};
+
+struct TripReport {
+    long long frames = 0;
+    double seconds = 0;   ///< frames x the frame interval
+    double distance = 0;  ///< km: the last distance counter minus the first
+    double fuel = 0;      ///< L: the last fuel counter minus the first
+    /// A counter went down between two frames (the trip computer was reset
+    /// during the recording); distance and fuel are still last minus first.
+    bool countersReset = false;
+    /// L/100km from distance and fuel; nothing while the distance is not
+    /// above 0.
+    std::optional<double> averageConsumption;
+    int maxSpeed = 0;         ///< km/h
+    double averageSpeed = 0;  ///< km/h, the mean over the frames
+    double idlingShare = 0;   ///< 0..1: frames standing (0 km/h) with the engine running
+    double maxCoolant = 0;    ///< degrees
+    double minBattery = 0;    ///< V
+    std::vector<TripFaultAppearance> faults;  ///< in order of first arrival
+    std::array<double, kEngineSpeedBandCount> bandSeconds{};
+
+    bool operator==(const TripReport &) const = default;
+};
+
+/// Collects the facts frame by frame.
+class TripReportBuilder {
+public:
+    /// One line of a data file (line end removed), decoded as the statistics
+    /// list decodes it: a missing or damaged field reads as 0.
+    void addLine(std::string_view frameText);
+    /// One row of the statistics list.
+    void addRow(const StatisticsRow &row);
+    /// The facts of the frames added so far, at @p frameSeconds per frame.
+    TripReport report(double frameSeconds) const;
+
+private:
+    struct Sample {
+        std::array<char, 4> faultCode{};
+        unsigned char faultCodeLength = 0;
+        unsigned battery = 0;  // x 0.001 V
+        unsigned coolant = 0;  // x 0.1 degrees
+        unsigned engineSpeed = 0;
+        unsigned speed = 0;     // km/h
+        unsigned distance = 0;  // x 0.1 km
+        unsigned fuel = 0;      // x 0.01 L
+    };
+    void add(const Sample &s);
+
+    long long m_frames = 0;
+    unsigned m_firstDistance = 0, m_lastDistance = 0;
+    unsigned m_firstFuel = 0, m_lastFuel = 0;
+    bool m_countersReset = false;
+    unsigned m_maxSpeed = 0;
+    unsigned long long m_speedSum = 0;
+    long long m_idlingFrames = 0;
+    unsigned m_maxCoolant = 0;
+    unsigned m_minBattery = 0;
+    std::array<long long, kEngineSpeedBandCount> m_bandFrames{};
+    std::array<char, 4> m_lastCode{};
+    unsigned char m_lastCodeLength = 0;
+    std::vector<TripFaultAppearance> m_faults;
+};
+
+/// The names of the engine-speed bands, as the report shows them.
+const std::array<QString, kEngineSpeedBandCount> &engineSpeedBandNames();
+
+/// The facts as (item, value) texts, in the order the report shows them.
+std::vector<std::pair<QString, QString>> tripReportItems(const TripReport &report);
+
+/// The report as text: a title line, then one "item：value" line per fact,
+/// lines ending in "\n".
+QString tripReportText(const TripReport &report);

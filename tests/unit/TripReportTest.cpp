@@ -1,0 +1,230 @@
+#include "statistics/StatisticsRow.h"
+#include "statistics/TripReport.h"
+#include "support/Frames.h"
+#include "support/TestFiles.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Frame {
+    const char *code;
+    int speed;        // km/h
+    int engineSpeed;  // r/min
+    int distance;     // x 0.1 km
+    int fuel;         // x 0.01 L
+    int coolant;      // x 0.1 degrees
+    int battery;      // x 0.001 V
+};
+
+std::string hex(int value, int digits)
+{
+    return QByteArray::number(value, 16).toUpper().rightJustified(digits, '0').toStdString();
+}
+
+std::string frameText(const Frame &f)
+{
+    std::string t = frames::withBytes(frames::kExample, 2, f.code);
+    t = frames::withBytes(t, 4, hex(f.battery, 4));
+    t = frames::withBytes(t, 6, hex(f.coolant, 4));
+    t = frames::withBytes(t, 8, hex(f.engineSpeed, 4));
+    t = frames::withBytes(t, 16, hex(f.speed, 2));
+    t = frames::withBytes(t, 17, hex(f.distance, 4));
+    return frames::withBytes(t, 19, hex(f.fuel, 4));
+}
+
+TripReport reportOfLines(const std::vector<Frame> &recording)
+{
+    TripReportBuilder b;
+    for (const Frame &f : recording) b.addLine(frameText(f));
+    return b.report(frameSecondsAtBaud(1200));
+}
+
+// The statistics list's rows of the same lines give the same facts.
+TripReport reportOfRows(const std::vector<Frame> &recording)
+{
+    TripReportBuilder b;
+    std::uint32_t n = 0;
+    for (const Frame &f : recording) b.addRow(*parseStatisticsLine(frameText(f), ++n));
+    return b.report(frameSecondsAtBaud(1200));
+}
+
+struct ReportCase {
+    const char *name;
+    std::vector<Frame> recording;
+    // Expected facts, as texts where the report shows texts.
+    long long frames;
+    const char *distance, *fuel, *average, *maxSpeed, *averageSpeed, *idling, *coolant, *battery;
+    bool reset;
+    std::vector<TripFaultAppearance> faults;
+    std::array<long long, kEngineSpeedBandCount> bandFrames;
+};
+
+QString item(const TripReport &r, const QString &name)
+{
+    for (const auto &[n, v] : tripReportItems(r))
+        if (n == name) return v;
+    return QStringLiteral("<missing>");
+}
+
+TEST(TripReport, FactsOfSmallRecordings)
+{
+    const ReportCase cases[] = {
+        {"standing still with the engine running",
+         {{"0000", 0, 850, 1234, 1000, 880, 12400},
+          {"0000", 0, 900, 1234, 1002, 885, 12300},
+          {"0000", 0, 800, 1234, 1003, 890, 12350}},
+         3,
+         "0 公里",
+         "0.03 升",
+         "无（里程不足）",
+         "0 公里/小时",
+         "0 公里/小时",
+         "100%",
+         "89 度",
+         "12.3 V",
+         false,
+         {},
+         {0, 3, 0, 0, 0, 0, 0}},
+        {"a counter reset in the middle: last minus first, and a note",
+         {{"0000", 60, 2500, 1000, 500, 900, 14000},
+          {"0000", 80, 3100, 1005, 520, 905, 14100},
+          {"0000", 0, 0, 2, 1, 900, 11900},
+          {"0000", 40, 1500, 6, 30, 900, 12000}},
+         4,
+         "-99.4 公里",
+         "-4.7 升",
+         "无（里程不足）",
+         "80 公里/小时",
+         "45 公里/小时",
+         "0%",
+         "90.5 度",
+         "11.9 V",
+         true,
+         {},
+         {1, 0, 1, 1, 1, 0, 0}},
+        {"a single frame",
+         {{"0000", 50, 5200, 500, 100, 700, 13000}},
+         1,
+         "0 公里",
+         "0 升",
+         "无（里程不足）",
+         "50 公里/小时",
+         "50 公里/小时",
+         "0%",
+         "70 度",
+         "13 V",
+         false,
+         {},
+         {0, 0, 0, 0, 0, 0, 1}},
+        {"a fault appearing, clearing and coming back, another one, a letter code",
+         {{"0000", 30, 2000, 100, 100, 800, 12000},
+          {"1234", 30, 2000, 101, 101, 800, 12000},
+          {"1234", 30, 2000, 102, 102, 800, 12000},
+          {"0000", 30, 2000, 103, 103, 800, 12000},
+          {"1234", 30, 2000, 104, 104, 800, 12000},
+          {"2345", 30, 2000, 105, 105, 800, 12000},
+          {"A123", 30, 2000, 106, 106, 800, 12000},
+          {"0000", 30, 2000, 110, 110, 800, 12000}},
+         8,
+         "1 公里",
+         "0.1 升",
+         "10 升/百公里",
+         "30 公里/小时",
+         "30 公里/小时",
+         "0%",
+         "80 度",
+         "12 V",
+         false,
+         {{"1234", 2, 2}, {"2345", 6, 1}},
+         {0, 0, 0, 8, 0, 0, 0}},
+    };
+    for (const ReportCase &c : cases) {
+        const TripReport r = reportOfLines(c.recording);
+        EXPECT_EQ(r, reportOfRows(c.recording)) << c.name;
+        EXPECT_EQ(r.frames, c.frames) << c.name;
+        EXPECT_DOUBLE_EQ(r.seconds, c.frames * 28 * 10 / 1200.0) << c.name;
+        EXPECT_EQ(item(r, "里程"), c.distance) << c.name;
+        EXPECT_EQ(item(r, "油量"), c.fuel) << c.name;
+        EXPECT_EQ(item(r, "平均油耗"), c.average) << c.name;
+        EXPECT_EQ(item(r, "最高车速"), c.maxSpeed) << c.name;
+        EXPECT_EQ(item(r, "平均车速"), c.averageSpeed) << c.name;
+        EXPECT_EQ(item(r, "停车怠速时间"), c.idling) << c.name;
+        EXPECT_EQ(item(r, "最高水温"), c.coolant) << c.name;
+        EXPECT_EQ(item(r, "最低电瓶电压"), c.battery) << c.name;
+        EXPECT_EQ(r.countersReset, c.reset) << c.name;
+        EXPECT_EQ(item(r, "注意") != "<missing>", c.reset) << c.name;
+        EXPECT_EQ(r.faults, c.faults) << c.name;
+        for (int b = 0; b < kEngineSpeedBandCount; ++b)
+            EXPECT_DOUBLE_EQ(r.bandSeconds[b], c.bandFrames[b] * frameSecondsAtBaud(1200))
+                << c.name << " band " << b;
+    }
+}
+
+TEST(TripReport, TextOfARecording)
+{
+    std::vector<Frame> drive;
+    // 300 frames (70 s): 100 standing at 800 r/min, 200 at 60 km/h and
+    // 2500 r/min covering 1.2 km with 0.1 L; fault 1234 for a while.
+    for (int i = 0; i < 300; ++i) {
+        const bool moving = i >= 100;
+        drive.push_back({i >= 150 && i < 160 ? "1234" : "0000", moving ? 60 : 0,
+                         moving ? 2500 : 800, 500 + (moving ? (i - 100) * 12 / 200 : 0),
+                         200 + (moving ? (i - 100) / 20 : 0), 850 + i / 100, 12600 - i});
+    }
+    const TripReport r = reportOfLines(drive);
+    EXPECT_EQ(tripReportText(r).toStdString(),
+              "行程报告\n"
+              "帧数：300\n"
+              "时长：1分10秒\n"
+              "里程：1.1 公里\n"
+              "油量：0.09 升\n"
+              "平均油耗：8.18 升/百公里\n"
+              "最高车速：60 公里/小时\n"
+              "平均车速：40 公里/小时\n"
+              "停车怠速时间：33.33%\n"
+              "最高水温：85.2 度\n"
+              "最低电瓶电压：12.301 V\n"
+              "故障码：1234（第151帧首次出现，共1次）\n"
+              "转速 熄火：0秒（0%）\n"
+              "转速 1-999 转/分：23.3秒（33.33%）\n"
+              "转速 1000-1999 转/分：0秒（0%）\n"
+              "转速 2000-2999 转/分：46.7秒（66.67%）\n"
+              "转速 3000-3999 转/分：0秒（0%）\n"
+              "转速 4000-4999 转/分：0秒（0%）\n"
+              "转速 5000以上 转/分：0秒（0%）\n");
+
+    // The converter prints the same report for the same lines.
+    QTemporaryDir dir;
+    QByteArray file;
+    for (const Frame &f : drive) file += frames::dataFileLine(frameText(f));
+    const QString path = writeTestFile(dir.filePath("drive.DAT"), file);
+    QProcess p;
+    p.start(QStringLiteral(CONVERT_PATH), {QStringLiteral("--report"), path});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), tripReportText(r));
+}
+
+TEST(TripReport, ConverterStopsAtAnInvalidLineWithTheReportBeforeIt)
+{
+    QTemporaryDir dir;
+    const std::string line = frameText({"0000", 10, 1000, 100, 100, 800, 12000});
+    const QString path =
+        writeTestFile(dir.filePath("bad.DAT"),
+                      frames::dataFileLine(line) + frames::dataFileLine(line) + "not a frame\r\n");
+    QProcess p;
+    p.start(QStringLiteral(CONVERT_PATH),
+            {QStringLiteral("--report"), QStringLiteral("--baud"), QStringLiteral("9600"), path});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("帧数：2\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("时长：0.1秒\n"))) << out.toStdString();
+    EXPECT_TRUE(p.readAllStandardError().contains("line 3"));
+}
+
+}  // namespace

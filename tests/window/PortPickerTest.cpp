@@ -1,0 +1,91 @@
+#include "acquisition/PortPicker.h"
+#include "app/SharedState.h"
+#include "components/SoundPlayer.h"
+#include "settings/SettingsWindow.h"
+#include "support/ScriptedDialogService.h"
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakePorts : public PortEnumerator {
+public:
+    std::vector<PortDescription> list;
+    mutable int asked = 0;
+    std::vector<PortDescription> ports() const override
+    {
+        ++asked;
+        return list;
+    }
+};
+
+QStringList menuTexts(const QMenu &menu)
+{
+    QStringList texts;
+    for (QAction *a : menu.actions()) texts << a->text() + (a->isEnabled() ? "" : " (off)");
+    return texts;
+}
+
+TEST(PortPicker, ListsThePortsWhenOpenedAndPutsTheChoiceInTheBox)
+{
+    FakePorts ports;
+    QLineEdit box;
+    box.setText(QStringLiteral("1"));
+    PortPicker picker(&box, &ports);
+    ASSERT_NE(picker.arrow(), nullptr);
+    EXPECT_EQ(ports.asked, 0);
+
+    // No port: the list says so and offers nothing to choose.
+    picker.arrow()->trigger();
+    EXPECT_EQ(ports.asked, 1);
+    EXPECT_EQ(menuTexts(*picker.menu()), QStringList({"（没有找到串口） (off)"}));
+    picker.menu()->hide();
+
+    // The list is read again at every opening.
+    ports.list = {{"/dev/ttyS0", ""}, {"/dev/ttyUSB0", "USB-Serial Controller"}};
+    picker.arrow()->trigger();
+    EXPECT_EQ(menuTexts(*picker.menu()),
+              QStringList({"/dev/ttyS0", "/dev/ttyUSB0 — USB-Serial Controller"}));
+    picker.menu()->actions().at(1)->trigger();
+    EXPECT_EQ(box.text(), QStringLiteral("/dev/ttyUSB0"));
+    picker.menu()->hide();
+
+    // Typing keeps working as before.
+    box.setText(QStringLiteral("3"));
+    EXPECT_EQ(box.text(), QStringLiteral("3"));
+}
+
+TEST(PortPicker, TheSettingsPortBoxHasTheListToo)
+{
+    QTemporaryDir folder;
+    SharedState state;
+    state.programFolder = folder.path();
+    SoundPlayer sound;
+    SettingsWindow window(state, sound, nullptr);
+    auto *box = window.findChild<QLineEdit *>(QStringLiteral("编辑框_端口号"));
+    ASSERT_NE(box, nullptr);
+    auto *picker = box->findChild<PortPicker *>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(box->actions().contains(picker->arrow()));
+}
+
+TEST(PortPicker, TheMainPortBoxHasTheListInside)
+{
+    SharedState state;
+    ScriptedDialogService dialogs;
+    MainWindow window(state, dialogs);
+    auto *box = window.findChild<QLineEdit *>(QStringLiteral("编辑框_串口号"));
+    ASSERT_NE(box, nullptr);
+    auto *picker = box->findChild<PortPicker *>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(box->actions().contains(picker->arrow()));
+    EXPECT_EQ(box->text(), QStringLiteral("1"));
+}
+
+}  // namespace
