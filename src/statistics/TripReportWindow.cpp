@@ -39,7 +39,9 @@ QTableWidget *factsTable(QWidget *parent, const TripReport &report)
     table->setWordWrap(false);
     for (int r = 0; r < static_cast<int>(items.size()); ++r) {
         table->setItem(r, 0, new QTableWidgetItem(items[static_cast<std::size_t>(r)].first));
-        table->setItem(r, 1, new QTableWidgetItem(items[static_cast<std::size_t>(r)].second));
+        auto *value = new QTableWidgetItem(items[static_cast<std::size_t>(r)].second);
+        value->setToolTip(value->text());  // long lists of fault codes
+        table->setItem(r, 1, value);
     }
     table->resizeColumnToContents(0);
     table->horizontalHeader()->setStretchLastSection(true);
@@ -78,6 +80,7 @@ QCustomPlot *bandChart(QWidget *parent, const TripReport &report)
     QFont small = plot->font();
     small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
     plot->xAxis->setTickLabelFont(small);
+    plot->xAxis->setTickLabelRotation(-30);
     plot->yAxis->setTickLabelFont(small);
     return plot;
 }
@@ -110,7 +113,7 @@ TripReportWindow::TripReportWindow(const TripReport &report, const QString &prog
     connect(copy, &QPushButton::clicked, this, &TripReportWindow::copyReport);
     connect(save, &QPushButton::clicked, this, &TripReportWindow::saveReport);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    resize(440, 560);
+    resize(480, 600);
 }
 
 void TripReportWindow::copyReport()

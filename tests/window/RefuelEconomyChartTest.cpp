@@ -56,13 +56,13 @@ TEST(RefuelEconomyChart, FollowsTheList)
                           &labels[2], &labels[3], &labels[4], &labels[5], chart});
     log.connectControls();
     EXPECT_EQ(pointCount(*chart, 0), 0);
-    EXPECT_EQ(chart->plot()->plotLayout()->rowCount(), 2);  // the empty chart says why
+    EXPECT_TRUE(chart->showsEmptyText());  // the empty chart says why
 
     log.loadRefuelLog();
     ASSERT_EQ(pointCount(*chart, 0), 2);
     EXPECT_EQ(chart->graph(0)->data()->at(1)->value, 9);
     EXPECT_EQ(pointCount(*chart, 1), 3);
-    EXPECT_EQ(chart->plot()->plotLayout()->rowCount(), 1);
+    EXPECT_FALSE(chart->showsEmptyText());
 
     list->setCurrentIndex(list->model()->index(2, 1));
     dialogs.messageAnswers = {MessageAnswer::Yes};

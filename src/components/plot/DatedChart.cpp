@@ -44,14 +44,29 @@ DatedChart::DatedChart(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_plot);
 
     auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
-    ticker->setDateTimeFormat(QStringLiteral("yyyy-MM-dd"));
-    ticker->setTickCount(3);
+    ticker->setDateTimeFormat(QStringLiteral("yy-MM-dd"));
+    ticker->setTickCount(4);
     m_plot->xAxis->setTicker(ticker);
+    // Slanted dates stay apart however narrow the chart is.
+    m_plot->xAxis->setTickLabelRotation(-35);
     m_plot->yAxis2->setVisible(true);
     m_left = m_plot->addGraph(m_plot->xAxis, m_plot->yAxis);
     m_right = m_plot->addGraph(m_plot->xAxis, m_plot->yAxis2);
+
+    // The legend in a row of its own above the data, so it hides no point.
     m_plot->legend->setVisible(true);
-    m_plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    m_plot->axisRect()->insetLayout()->take(m_plot->legend);
+    m_plot->plotLayout()->insertRow(0);
+    m_plot->plotLayout()->addElement(0, 0, m_plot->legend);
+    m_plot->plotLayout()->setRowStretchFactor(0, 0.001);
+    m_plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
+    m_plot->legend->setBorderPen(Qt::NoPen);
+
+    m_emptyText = new QCPItemText(m_plot);
+    m_emptyText->position->setType(QCPItemPosition::ptAxisRectRatio);
+    m_emptyText->position->setCoords(0.5, 0.5);
+    m_emptyText->setPositionAlignment(Qt::AlignCenter);
+    m_emptyText->setColor(Qt::darkGray);
     QFont small = font();
     small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
     for (QCPAxis *axis : {m_plot->xAxis, m_plot->yAxis, m_plot->yAxis2}) {
@@ -60,6 +75,11 @@ DatedChart::DatedChart(QWidget *parent) : QWidget(parent)
     }
     m_plot->legend->setFont(small);
     m_plot->setNoAntialiasingOnDrag(true);
+}
+
+bool DatedChart::showsEmptyText() const
+{
+    return m_emptyText->visible();
 }
 
 QCPGraph *DatedChart::graph(int index) const
@@ -88,14 +108,7 @@ void DatedChart::setSeries(const Series &left, const Series &right, const QStrin
     // A day either side, so that a single date still has a width.
     if (any) m_plot->xAxis->setRange(span.lower - kDaySeconds, span.upper + kDaySeconds);
 
-    // The empty text is the chart's title element, present only while empty.
-    if (m_plot->plotLayout()->rowCount() > 1) {
-        m_plot->plotLayout()->removeAt(0);
-        m_plot->plotLayout()->simplify();
-    }
-    if (!any) {
-        m_plot->plotLayout()->insertRow(0);
-        m_plot->plotLayout()->addElement(0, 0, new QCPTextElement(m_plot, emptyText));
-    }
+    m_emptyText->setText(emptyText);
+    m_emptyText->setVisible(!any);
     m_plot->replot();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QCPGraph;
+class QCPItemText;
 class QCustomPlot;
 
 /// A small chart of two series over calendar dates: one against the left
@@ -36,6 +37,8 @@ public:
     void setSeries(const Series &left, const Series &right, const QString &emptyText);
 
     QCustomPlot *plot() const { return m_plot; }
+    /// True while neither series has a point and the empty text shows.
+    bool showsEmptyText() const;
     /// 0 for the left series, 1 for the right one.
     QCPGraph *graph(int index) const;
 
@@ -43,4 +46,5 @@ private:
     QCustomPlot *m_plot = nullptr;
     QCPGraph *m_left = nullptr;
     QCPGraph *m_right = nullptr;
+    QCPItemText *m_emptyText = nullptr;
 };
