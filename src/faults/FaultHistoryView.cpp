@@ -40,8 +40,10 @@ FaultHistoryView::FaultHistoryView(SharedState &state, DialogService &dialogs, Q
     m_list->setColumnWidth(2, 70);
     m_title->setText(kTitle);
 
+    // Opening the keyed database costs a key derivation: arrivals are
+    // written together at most once a second, not once per code.
     m_flush.setSingleShot(true);
-    m_flush.setInterval(0);
+    m_flush.setInterval(1000);
     connect(&m_flush, &QTimer::timeout, this, &FaultHistoryView::flushArrivals);
     connect(clearButton, &QPushButton::clicked, this, &FaultHistoryView::clearHistory);
 }
@@ -51,7 +53,19 @@ void FaultHistoryView::faultCodeArrived(const QString &code)
     if (!isArrivingFaultCode(code)) return;
     m_pending.push_back(
         {QDateTime::currentDateTime(), code, m_odometer ? m_odometer() : 0.0, QString()});
-    m_flush.start();
+    if (!m_flush.isActive()) m_flush.start();
+}
+
+FaultHistoryView::~FaultHistoryView()
+{
+    // Codes that arrived in the last second before the program ends are
+    // kept too. The window's controls may be gone already: only the
+    // database is touched.
+    if (m_pending.empty()) return;
+    Database db;
+    const QString folder = m_state.programFolder;
+    if (db.openMdb(databasePath(folder), databasePassword(folder)))
+        storeFaultArrivals(db, m_pending);
 }
 
 void FaultHistoryView::flushArrivals()

@@ -19,9 +19,9 @@ struct SharedState;
 /// arriving fault code in the database and lists the history, newest first,
 /// with a button that clears it after a question.
 ///
-/// Arrivals are written together on the next turn of the event loop, so a
-/// fast replay with many arrivals opens the database once per slice of
-/// lines, not once per code. Arrivals that cannot be written (no database)
+/// Arrivals are written together a second after the first of them, so a
+/// fast replay with many arrivals opens the database about once a second,
+/// not once per code. Arrivals that cannot be written (no database)
 /// stay pending and go with the next write.
 class FaultHistoryView : public QObject {
     Q_OBJECT
@@ -31,6 +31,8 @@ public:
     FaultHistoryView(SharedState &state, DialogService &dialogs, QLabel *title, QTreeView *list,
                      QPushButton *clearButton, std::function<double()> odometer,
                      QObject *parent = nullptr);
+    /// Writes what is still pending.
+    ~FaultHistoryView() override;
 
     /// The arrival rule's new fault-code field text: an arriving fault code
     /// is kept for the history.

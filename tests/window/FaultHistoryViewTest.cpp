@@ -114,6 +114,16 @@ TEST_F(FaultHistoryViewTest, ClearsOnlyAfterYes)
     EXPECT_TRUE(listed().isEmpty());
 }
 
+TEST_F(FaultHistoryViewTest, ArrivalsNotYetWrittenAreKeptWhenTheProgramEnds)
+{
+    receive("1234", 10);
+    EXPECT_EQ(window->faultHistory().pendingCount(), 1);
+    window.reset();
+    MainWindow second(state, dialogs);
+    second.faultHistory().showHistory();
+    EXPECT_EQ(second.faultHistory().model()->rowCount(), 1);
+}
+
 TEST_F(FaultHistoryViewTest, WithoutDatabaseArrivalsWaitAndNothingIsLost)
 {
     ASSERT_TRUE(QFile::rename(folder.filePath("OBD.db"), folder.filePath("OBD.away")));
