@@ -121,7 +121,7 @@ MainWindowLayout computeMainWindowLayout(int W, int H)
     const int lookupHeight = faultPageHeight * 9 / 20;
     place(u"表格_故障码", 3, {}, plotWidth, lookupHeight);
     place(u"标签_故障历史", 3, lookupHeight + 6, plotWidth - 95, 18);
-    place(u"按钮_清除故障历史", plotWidth - 82, lookupHeight + 4, 80, 22);
+    place(u"按钮_清除故障历史", plotWidth - 88, lookupHeight + 4, 80, 22);
     place(u"超级列表框_故障历史", 3, lookupHeight + 28, plotWidth,
           std::max(40, faultPageHeight - lookupHeight - 28));
 
