@@ -24,7 +24,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -216,7 +218,12 @@ TEST_F(DataFileReaders, OneReadingAtATimeAndStopEndsItAtOnce)
     DataFileReader reader(progress, dialogs);
     int firstLines = 0, secondLines = 0, firstEnds = 0;
     DataFileReader::Handlers first;
-    first.line = [&](std::string_view) { ++firstLines; };
+    // Each line costs a little, so the reading is surely still running after
+    // the first slices however fast the machine reads the file.
+    first.line = [&](std::string_view) {
+        ++firstLines;
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    };
     first.finished = [&] { ++firstEnds; };
     ASSERT_EQ(reader.start(longFile, first), DataFileReader::Start::Started);
     EXPECT_EQ(reader.fileLength(), qint64(kLongFile) * 58);
