@@ -5,7 +5,7 @@
 #include "acquisition/FrameDecoder.h"
 #include "acquisition/FrameText.h"
 #include "acquisition/TripReading.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +66,7 @@ void BM_AssemblerAndDecoder(benchmark::State &bs)
     CountingSink sink;
     sink.receiveText.reserve((1u << 24) + 64);
     for (auto _ : bs) {
-        handleReceivedBytes(state, sink, stream.data(), stream.size());
+        handleReceivedBytes(state.frame, sink, stream.data(), stream.size());
         benchmark::DoNotOptimize(sink.checksum);
     }
     bs.SetBytesProcessed(static_cast<int64_t>(bs.iterations()) *

@@ -2,7 +2,7 @@
 // channel, one reading every 0.233 s, four curve files) into one of its
 // charts: the user's wait from choosing the recording to the chart drawn.
 #include "BenchMain.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/plot/CurveFile.h"
 #include "components/plot/PlotChart.h"
 #include "recording/RecordingNames.h"
@@ -71,7 +71,7 @@ void BM_LoadDayIntoCompareChart(benchmark::State &bs)
         return;
     }
     SharedState state;
-    state.programFolder = program.path();
+    state.files.programFolder = program.path();
     WaveCompareWindow window(state);
     window.resize(1280, 760);
     window.show();

@@ -2,7 +2,7 @@
 // loading it from the database into the list with its statistics, and
 // exporting the list into a workbook.
 #include "BenchMain.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/Database.h"
 #include "components/DialogService.h"
 #include "faults/ObdDatabase.h"
@@ -47,7 +47,7 @@ struct Fixture {
 
     bool build()
     {
-        state.programFolder = folder.path();
+        state.files.programFolder = folder.path();
         const QString path = databasePath(folder.path());
         if (!buildObdDatabase(QStringLiteral(ORDAVIA_DATA_DIR "/db"), path, QString()))
             return false;

@@ -6,7 +6,7 @@
 //  - the command-line converter on the same file, to CSV.
 #include "BenchMain.h"
 #include "BenchMemory.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "statistics/StatisticsExport.h"
 #include "statistics/StatisticsLoader.h"
 #include "support/ScriptedDialogService.h"
@@ -43,7 +43,7 @@ struct Fixture {
                            "--seed", "7", "--start", "06:00"});
         QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                     dir.filePath(QStringLiteral("ini.cfg")));
-        state.programFolder = dir.path();
+        state.files.programFolder = dir.path();
         window = std::make_unique<MainWindow>(state, dialogs);
         window->show();
         window->showStandardView();
@@ -76,7 +76,7 @@ void BM_LoadAMillionLines(benchmark::State &bs)
         const double gap = bench::runEventLoopUntil([&] { return !loader.isRunning(); });
         const double seconds = clock.nsecsElapsed() / 1e9;
         bs.SetIterationTime(seconds);
-        bs.counters["rows"] = f.state.statisticsRowNumber;
+        bs.counters["rows"] = f.state.statistics.rowNumber;
         bs.counters["load_s"] = seconds;
         bs.counters["goal_load_s"] = 1;
         bs.counters["peak_MB"] = bench::peakMegabytes();
@@ -90,13 +90,13 @@ void BM_ExportAMillionRows(benchmark::State &bs)
 {
     Fixture &f = fixture();
     StatisticsExport &exporter = f.window->statisticsExport();
-    if (f.state.statisticsRowNumber != kLines) {  // run on its own: load the list first
+    if (f.state.statistics.rowNumber != kLines) {  // run on its own: load the list first
         f.dialogs.fileAnswers.push_back(f.dataFile);
         f.window->statisticsLoader().loadStatisticsFile();
         bench::runEventLoopUntil([&] { return !f.window->statisticsLoader().isRunning(); });
     }
     for (auto _ : bs) {
-        if (f.state.statisticsRowNumber != kLines) {
+        if (f.state.statistics.rowNumber != kLines) {
             bs.SkipWithError("the list was not loaded");
             break;
         }

@@ -8,7 +8,7 @@
 #include "BenchMemory.h"
 #include "acquisition/FrameAssembler.h"
 #include "acquisition/FrameText.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/plot/PlotChart.h"
 #include "recording/HistoryReplay.h"
 #include "recording/RecordingSave.h"
@@ -53,7 +53,7 @@ struct Fixture {
     {
         QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                     dir.filePath(QStringLiteral("ini.cfg")));
-        state.programFolder = dir.path();
+        state.files.programFolder = dir.path();
         window = std::make_unique<MainWindow>(state, dialogs);
         window->show();
         window->showStandardView();
@@ -111,10 +111,10 @@ void BM_PublishWithADayOnTheChart(benchmark::State &bs)
     for (int i = 0; i < kDayLines; ++i) {
         const double t = now - (kDayLines - i) * kFramePeriod;
         const double phase = i * 0.01;
-        PlotChart::appendPoint(f.state.mainPlotChannels[0], t, 60 + 50 * std::sin(phase));
-        PlotChart::appendPoint(f.state.mainPlotChannels[1], t, 2500 + 1500 * std::sin(phase));
-        PlotChart::appendPoint(f.state.mainPlotChannels[2], t, 4 + 2 * std::sin(phase));
-        PlotChart::appendPoint(f.state.mainPlotChannels[3], t, 8 + 6 * std::sin(phase));
+        PlotChart::appendPoint(f.state.charts.mainChannels[0], t, 60 + 50 * std::sin(phase));
+        PlotChart::appendPoint(f.state.charts.mainChannels[1], t, 2500 + 1500 * std::sin(phase));
+        PlotChart::appendPoint(f.state.charts.mainChannels[2], t, 4 + 2 * std::sin(phase));
+        PlotChart::appendPoint(f.state.charts.mainChannels[3], t, 8 + 6 * std::sin(phase));
     }
     const double curvesMb = bench::heapMegabytes() - before;
     PlotChart *chart = f.window->controls().iPlotX1;
@@ -125,7 +125,7 @@ void BM_PublishWithADayOnTheChart(benchmark::State &bs)
     for (auto _ : bs) {
         QElapsedTimer t;
         t.start();
-        handleReceivedBytes(f.state, f.window->liveDisplay(), frame.data(), frame.size());
+        handleReceivedBytes(f.state.frame, f.window->liveDisplay(), frame.data(), frame.size());
         f.window->liveDisplay().flush();
         chart->replotNow();
         ms.push_back(t.nsecsElapsed() / 1e6);

@@ -2,7 +2,7 @@
 
 #include "acquisition/AcquisitionSink.h"
 #include "acquisition/FrameText.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 
 namespace {
 
@@ -61,9 +61,9 @@ TripReading decodeFrameText(std::string_view text)
     return r;
 }
 
-void decodeFrame(SharedState &state, AcquisitionSink &sink)
+void decodeFrame(FrameAssembly &frame, AcquisitionSink &sink)
 {
-    const TripReading reading = decodeFrameText(state.currentFrameText);
+    const TripReading reading = decodeFrameText(frame.currentText);
     sink.publishReading(reading);
-    state.currentFrameText.clear();
+    frame.currentText.clear();
 }

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-struct SharedState;
+struct FrameAssembly;
 class AcquisitionSink;
 
 /// Decodes one frame text into a reading. A damaged line (too short, or a
@@ -12,6 +12,6 @@ class AcquisitionSink;
 /// field as 0; the markers are not looked at.
 TripReading decodeFrameText(std::string_view frameText);
 
-/// Decodes the frame in state.currentFrameText, hands the reading to the
-/// sink's publishReading and empties currentFrameText.
-void decodeFrame(SharedState &state, AcquisitionSink &sink);
+/// Decodes the frame in frame.currentText, hands the reading to the sink's
+/// publishReading and empties currentText.
+void decodeFrame(FrameAssembly &frame, AcquisitionSink &sink);

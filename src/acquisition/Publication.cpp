@@ -2,8 +2,8 @@
 
 #include "acquisition/LiveFields.h"
 #include "acquisition/TripReading.h"
-#include "app/SharedState.h"
 #include "common/NumberText.h"
+#include "common/SharedState.h"
 
 #include <cmath>
 
@@ -54,7 +54,7 @@ void publishReading(SharedState &state, LiveFields &fields, const TripReading &r
     }
     fields.setText(Field::BatteryVoltage, numberText(r.batteryVoltage));
 
-    const bool standard = state.standardViewActive;
+    const bool standard = state.options.standardViewActive;
     fields.setText(Field::CoolantTemperature, numberText(r.coolantTemperature));
     if (!standard) target.setGauge(kThermometer, r.coolantTemperature);
 
@@ -93,11 +93,11 @@ void publishReading(SharedState &state, LiveFields &fields, const TripReading &r
     fields.setText(Field::Distance, numberText(r.distance));
     fields.distanceShown = shownNumber(r.distance);
     target.setGauge(kOdometer, r.distance);
-    capture(state.tripStartDistance, fields.distanceShown);
+    capture(state.tripStart.distance, fields.distanceShown);
 
     fields.setText(Field::FuelUsed, numberText(r.fuelUsed));
     fields.fuelShown = shownNumber(r.fuelUsed);
-    capture(state.tripStartFuel, fields.fuelShown);
+    capture(state.tripStart.fuel, fields.fuelShown);
 
     fields.setText(Field::AverageConsumption, numberText(r.averageConsumption));
     if (!standard) target.setGauge(kAverageDial, r.averageConsumption);

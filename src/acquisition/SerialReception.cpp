@@ -4,7 +4,7 @@
 #include "acquisition/LiveViews.h"
 #include "acquisition/PortSettings.h"
 #include "acquisition/ReceiveText.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/DialogService.h"
 
 namespace {
@@ -124,8 +124,8 @@ void SerialReception::showStopped()
     m_view.showPortState(kPortClosed);
     m_view.showActivity(kStopped);
     m_view.setReceiving(false);
-    m_state.tripStartDistance = 0;
-    m_state.tripStartFuel = 0;
+    m_state.tripStart.distance = 0;
+    m_state.tripStart.fuel = 0;
 }
 
 void SerialReception::bytesArrived()
@@ -133,7 +133,8 @@ void SerialReception::bytesArrived()
     // Whatever the port has is handled byte by byte, in order, and the event
     // loop runs again between reads: the window repaints on its own tick.
     const QByteArray bytes = m_port.readAll();
-    handleReceivedBytes(m_state, m_live, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    handleReceivedBytes(m_state.frame, m_live, bytes.constData(),
+                        static_cast<std::size_t>(bytes.size()));
     if (!m_live.receiveText().isEmpty())
         m_view.showActivity(QStringLiteral("正在接收行车电脑数据。。。"));
 }

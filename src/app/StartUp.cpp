@@ -1,9 +1,9 @@
 #include "app/StartUp.h"
 
 #include "acquisition/SerialReception.h"
-#include "app/SharedState.h"
 #include "app/SingleInstanceGuard.h"
 #include "common/ProfileFile.h"
+#include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "components/plot/PlotChart.h"
 #include "ui/LiveDisplay.h"
@@ -18,7 +18,7 @@ namespace {
 // Each value is read anew from the file by its full path.
 QString setupValue(const SharedState &state, const char16_t *key)
 {
-    return readProfileString(QDir(state.programFolder).filePath(QStringLiteral("setup.ini")),
+    return readProfileString(QDir(state.files.programFolder).filePath(QStringLiteral("setup.ini")),
                              QStringLiteral("setup"), QString::fromUtf16(key));
 }
 
@@ -33,7 +33,7 @@ StartUpResult runStartUp(MainWindow &window, SharedState &state, DialogService &
         return StartUpResult::SecondCopy;
     }
 
-    state.programFolder = programFolder;
+    state.files.programFolder = programFolder;
     // The chart starts with the settings file applied, as after every reset,
     // so its colours do not change at the first save or replay.
     window.controls().iPlotX1->loadChartSettings(
@@ -46,12 +46,13 @@ StartUpResult runStartUp(MainWindow &window, SharedState &state, DialogService &
     QCoreApplication::processEvents(QEventLoop::AllEvents, 2000);
 
     window.controls().编辑框_串口号->setText(setupValue(state, u"端口号"));
-    state.faultSoundEnabled = setupValue(state, u"故障代码声音提醒") != QStringLiteral("假");
+    state.options.faultSoundEnabled =
+        setupValue(state, u"故障代码声音提醒") != QStringLiteral("假");
     if (setupValue(state, u"标准界面") == QStringLiteral("真")) {
-        state.standardViewActive = true;
+        state.options.standardViewActive = true;
         window.showStandardView();
     } else {
-        state.standardViewActive = false;
+        state.options.standardViewActive = false;
         window.showInstrumentView();
     }
     if (setupValue(state, u"开机自启动端口接收") == QStringLiteral("真"))

@@ -4,9 +4,9 @@
 // window is destroyed (closing the port and files), then the shared state is
 // released.
 
-#include "app/SharedState.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/StartUp.h"
+#include "common/SharedState.h"
 #include "components/QtDialogService.h"
 #include "ui/ChineseUi.h"
 #include "ui/MainWindow.h"

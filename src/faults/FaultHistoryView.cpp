@@ -1,7 +1,7 @@
 #include "faults/FaultHistoryView.h"
 
-#include "app/SharedState.h"
 #include "common/NumberText.h"
+#include "common/SharedState.h"
 #include "components/Database.h"
 #include "components/DialogService.h"
 
@@ -63,7 +63,7 @@ FaultHistoryView::~FaultHistoryView()
     // database is touched.
     if (m_pending.empty()) return;
     Database db;
-    const QString folder = m_state.programFolder;
+    const QString folder = m_state.files.programFolder;
     if (db.openMdb(databasePath(folder), databasePassword(folder)))
         storeFaultArrivals(db, m_pending);
 }
@@ -72,7 +72,7 @@ void FaultHistoryView::flushArrivals()
 {
     m_flush.stop();
     Database db;
-    const QString folder = m_state.programFolder;
+    const QString folder = m_state.files.programFolder;
     if (!db.openMdb(databasePath(folder), databasePassword(folder))) {
         setTitle(false);
         return;
@@ -86,7 +86,7 @@ void FaultHistoryView::showHistory()
 {
     if (!m_pending.empty()) return flushArrivals();
     Database db;
-    const QString folder = m_state.programFolder;
+    const QString folder = m_state.files.programFolder;
     if (!db.openMdb(databasePath(folder), databasePassword(folder))) {
         setTitle(false);
         return;
@@ -103,7 +103,7 @@ void FaultHistoryView::clearHistory()
     if (sure != MessageAnswer::Yes) return;
 
     Database db;
-    const QString folder = m_state.programFolder;
+    const QString folder = m_state.files.programFolder;
     if (!db.openMdb(databasePath(folder), databasePassword(folder)) || !clearFaultHistory(db)) {
         m_dialogs.showMessage({QStringLiteral("清除失败！数据库无法打开或无法写入。"),
                                QStringLiteral("提示信息！ "), MessageButtons::Ok,

@@ -1,6 +1,6 @@
 #include "faults/FaultLookup.h"
 
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/Database.h"
 #include "components/DialogService.h"
 #include "components/SoundPlayer.h"
@@ -89,7 +89,7 @@ FaultLookup::FaultLookup(SharedState &state, DialogService &dialogs, SoundPlayer
 
 void FaultLookup::lookUpFaultCode()
 {
-    const QString folder = m_state.programFolder;
+    const QString folder = m_state.files.programFolder;
     Database db;
     // OK goes on; without a database the grid keeps what it shows.
     if (!db.openMdb(databasePath(folder), databasePassword(folder)) && !reportDamagedDatabase())
@@ -158,8 +158,8 @@ void FaultLookup::faultCodeArrived(const QString &code)
 {
     if (!isArrivingFaultCode(code)) return;
     if (isPlainNumber(code)) m_queryBox->setText(code);
-    if (m_state.faultSoundEnabled)
-        m_sound.play(m_state.programFolder + QStringLiteral("/media.wav"));
+    if (m_state.options.faultSoundEnabled)
+        m_sound.play(m_state.files.programFolder + QStringLiteral("/media.wav"));
 }
 
 bool FaultLookup::eventFilter(QObject *watched, QEvent *event)

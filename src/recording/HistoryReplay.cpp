@@ -3,7 +3,7 @@
 #include "acquisition/FrameDecoder.h"
 #include "acquisition/LiveViews.h"
 #include "acquisition/ReceiveText.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "recording/DataFileReader.h"
 #include "recording/DataFiles.h"
@@ -45,13 +45,14 @@ void HistoryReplay::replayHistoryFile()
         m_live.fetchChartHandles();
     }
 
-    const auto path = chooseDataFileToRead(m_state.programFolder, m_dialogs, m_dataFileDialog);
+    const auto path =
+        chooseDataFileToRead(m_state.files.programFolder, m_dialogs, m_dataFileDialog);
     if (!path) return;
     DataFileReader::Handlers handlers;
     handlers.line = [this](std::string_view line) {
-        m_state.currentFrameText.assign(line);
+        m_state.frame.currentText.assign(line);
         m_live.appendReceiveLine(line);
-        decodeFrame(m_state, m_live);
+        decodeFrame(m_state.frame, m_live);
     };
     handlers.finished = [this] {
         m_running = false;

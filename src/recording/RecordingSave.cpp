@@ -2,7 +2,7 @@
 
 #include "acquisition/LiveViews.h"
 #include "acquisition/ReceiveText.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "components/plot/PlotChart.h"
 #include "recording/DataFileReader.h"
@@ -44,7 +44,7 @@ void RecordingSave::saveRecording()
     m_dataFileDialog.mode = FileDialogMode::Save;
     m_dataFileDialog.title = QStringLiteral("请输入欲保存到的数据文件名：");
     m_dataFileDialog.filter = QStringLiteral("数据文件(*.dat)|*.DAT|");
-    m_dataFileDialog.folder = dataFolder(m_state.programFolder);
+    m_dataFileDialog.folder = dataFolder(m_state.files.programFolder);
     m_dataFileDialog.fileName = QStringLiteral("行车数据") + nowText();
     m_dataFileDialog.defaultSuffix = QStringLiteral("DAT");
     const auto path = m_dialogs.chooseFile(m_dataFileDialog);
@@ -66,10 +66,10 @@ void RecordingSave::saveRecording()
     // Each curve file takes the time afresh, as recordings have always been
     // named: the four stems agree unless a second passes between them, and
     // the comparison window then lists the recording under each stem.
-    const QString curves = curveFolderPath(m_state.programFolder);
+    const QString curves = curveFolderPath(m_state.files.programFolder);
     QDir().mkpath(curves);
     for (int channel = 1; channel <= kCurveChannelCount; ++channel)
-        PlotChart::saveCurve(m_state.mainPlotChannels[channel - 1],
+        PlotChart::saveCurve(m_state.charts.mainChannels[channel - 1],
                              curveFilePath(curves, nowText(), channel));
 
     m_view.recordingSaved();

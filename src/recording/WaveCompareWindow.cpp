@@ -1,6 +1,6 @@
 #include "recording/WaveCompareWindow.h"
 
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/WaitCursor.h"
 #include "components/WindowPlacement.h"
 #include "components/plot/ChartChannels.h"
@@ -88,7 +88,8 @@ WaveCompareWindow::WaveCompareWindow(SharedState &state, QWidget *parent)
     // Both charts open with the settings file applied, as after loading a
     // recording, so their colours do not change at the first load.
     for (PlotChart *chart : {iPlotX1, iPlotX2})
-        chart->loadChartSettings(QDir(m_state.programFolder).filePath(QStringLiteral("ini.cfg")));
+        chart->loadChartSettings(
+            QDir(m_state.files.programFolder).filePath(QStringLiteral("ini.cfg")));
 
     connect(单选框1, &QRadioButton::clicked, this, [this] {
         if (单选框1->isChecked()) bindComparePlot(iPlotX1);
@@ -147,15 +148,15 @@ PlotChart *WaveCompareWindow::currentChart() const
 
 void WaveCompareWindow::bindComparePlot(PlotChart *chart)
 {
-    for (int k = 0; k < 4; ++k) m_state.comparePlotAxes[k] = chart->valueAxis(k);
-    m_state.comparePlotAxes[4] = chart->timeAxis(0);
-    for (int k = 0; k < 4; ++k) m_state.comparePlotChannels[k] = chart->channel(k);
+    for (int k = 0; k < 4; ++k) m_state.charts.compareAxes[k] = chart->valueAxis(k);
+    m_state.charts.compareAxes[4] = chart->timeAxis(0);
+    for (int k = 0; k < 4; ++k) m_state.charts.compareChannels[k] = chart->channel(k);
 }
 
 void WaveCompareWindow::fillRecordingList()
 {
     组合框1->clear();
-    const QString folder = curveFolderPath(m_state.programFolder);
+    const QString folder = curveFolderPath(m_state.files.programFolder);
     QDir dir(folder);
     // A missing curve folder is made here, so that the next save has a place
     // for its curve files; the list is then empty.
@@ -178,7 +179,7 @@ void WaveCompareWindow::fillRecordingList()
             widest + 2 * 组合框1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     }
     // The search is over: no file is its current match any more.
-    m_state.curveFileName.clear();
+    m_state.files.curveFileName.clear();
 }
 
 void WaveCompareWindow::loadRecordingIntoChart()
@@ -191,22 +192,22 @@ void WaveCompareWindow::loadRecordingIntoChart()
     const QString &title = first ? kChart1Title : kChart2Title;
 
     chart->clearCurves();
-    chart->loadChartSettings(QDir(m_state.programFolder).filePath(QStringLiteral("ini.cfg")));
+    chart->loadChartSettings(QDir(m_state.files.programFolder).filePath(QStringLiteral("ini.cfg")));
     bindComparePlot(chart);
     label->setText(recording.isEmpty() ? title : title + kTitleSeparator + recording);
     placeTitleLabel(label, label->geometry());
 
-    const QString folder = curveFolderPath(m_state.programFolder);
+    const QString folder = curveFolderPath(m_state.files.programFolder);
     for (int c = 1; c <= 4; ++c)
-        PlotChart::loadCurve(m_state.comparePlotChannels[c - 1],
+        PlotChart::loadCurve(m_state.charts.compareChannels[c - 1],
                              curveFilePath(folder, recording, c), true);
 }
 
 void WaveCompareWindow::showCompareChannel(int channel, bool visible)
 {
     if (channel < 1 || channel > 4) return;
-    PlotChart::showAxis(m_state.comparePlotAxes[axisOfChannel(channel) - 1], visible);
-    PlotChart::showChannel(m_state.comparePlotChannels[channel - 1], visible);
+    PlotChart::showAxis(m_state.charts.compareAxes[axisOfChannel(channel) - 1], visible);
+    PlotChart::showChannel(m_state.charts.compareChannels[channel - 1], visible);
 }
 
 void WaveCompareWindow::layOutCompareWindow(int width, int height)

@@ -1,6 +1,6 @@
 #include "refuel/RefuelLog.h"
 
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/Database.h"
 #include "components/DialogService.h"
 #include "components/SpreadsheetExport.h"
@@ -86,7 +86,8 @@ void RefuelLog::connectControls()
 void RefuelLog::loadRefuelLog()
 {
     Database db;
-    if (!db.openMdb(databasePath(m_state.programFolder), databasePassword(m_state.programFolder))) {
+    if (!db.openMdb(databasePath(m_state.files.programFolder),
+                    databasePassword(m_state.files.programFolder))) {
         m_model->clear();
         m_state.refuelRecordCount = 0;
         return;
@@ -161,7 +162,8 @@ void RefuelLog::deleteSelectedRecord()
     if (sure != MessageAnswer::Yes) return;
 
     Database db;
-    if (db.openMdb(databasePath(m_state.programFolder), databasePassword(m_state.programFolder))) {
+    if (db.openMdb(databasePath(m_state.files.programFolder),
+                   databasePassword(m_state.files.programFolder))) {
         const QString id = m_model->cell(row, kRefuelId);
         if (!db.execute(QStringLiteral("delete from 加油记录 where ID = ?"), {id.toLongLong()}))
             m_dialogs.showMessage({QStringLiteral("删除失败！") + id, kQuestionTitle,
@@ -216,7 +218,7 @@ void RefuelLog::exportRefuelLogToText()
     }
     const std::optional<QString> path = m_dialogs.chooseFile(
         {FileDialogMode::Save, QStringLiteral("导出加油记录"), QStringLiteral("文本文件|*.txt"),
-         m_state.programFolder, nowText() + QStringLiteral(".txt"), QStringLiteral("txt")});
+         m_state.files.programFolder, nowText() + QStringLiteral(".txt"), QStringLiteral("txt")});
     if (!path) return;
 
     const QByteArray bytes = refuelTextFile(m_model->rows());
@@ -251,7 +253,8 @@ void RefuelLog::exportRefuelLogToExcel()
     request.rowCount = m_state.refuelRecordCount;
     // Kept in the program folder beside the user's other data, named by the
     // moment of the export.
-    const QString path = unusedFilePath(
-        m_state.programFolder, QStringLiteral("加油记录表") + nowText(), QStringLiteral(".xlsx"));
+    const QString path =
+        unusedFilePath(m_state.files.programFolder, QStringLiteral("加油记录表") + nowText(),
+                       QStringLiteral(".xlsx"));
     exportToSpreadsheet(request, path, m_dialogs, m_openDocument);
 }

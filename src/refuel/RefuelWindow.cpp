@@ -1,6 +1,6 @@
 #include "refuel/RefuelWindow.h"
 
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/Database.h"
 #include "components/WindowPlacement.h"
 #include "refuel/RefuelListModel.h"
@@ -172,7 +172,7 @@ std::optional<QVariantList> RefuelWindow::recordValues() const
 void RefuelWindow::confirmClicked()
 {
     if (m_owedCalculation) (this->*m_owedCalculation)();
-    const QString folder = m_log.state().programFolder;
+    const QString folder = m_log.state().files.programFolder;
     Database db;
     // OK goes on: the statement then fails and says so.
     if (!db.openMdb(databasePath(folder), databasePassword(folder)) &&

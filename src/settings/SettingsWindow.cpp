@@ -1,7 +1,7 @@
 #include "settings/SettingsWindow.h"
 
 #include "acquisition/PortPicker.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "components/SoundPlayer.h"
 #include "components/WindowPlacement.h"
@@ -93,7 +93,7 @@ void SettingsWindow::buildControls()
 
 void SettingsWindow::showSettings()
 {
-    const QString &folder = m_state.programFolder;
+    const QString &folder = m_state.files.programFolder;
     // A switch is on unless it says "假": a missing file or key means on.
     const auto isOn = [&](QStringView key) { return readSetupValue(folder, key) != kSetupFalse; };
     选择框_开机自启动行车软件->setChecked(isOn(SetupKey::autostartProgram));
@@ -111,7 +111,7 @@ void SettingsWindow::applySettings()
     // A refused autostart entry passes silently; a setup.ini that cannot be
     // written keeps its old contents and is reported once. The remaining
     // steps still run.
-    const QString &folder = m_state.programFolder;
+    const QString &folder = m_state.files.programFolder;
     bool saved = true;
 
     const bool startWithSystem = 选择框_开机自启动行车软件->isChecked();
@@ -123,7 +123,7 @@ void SettingsWindow::applySettings()
 
     const bool faultSound = 选择框_故障代码声音提醒->isChecked();
     saved &= writeSetupValue(folder, SetupKey::faultSound, setupSwitchText(faultSound));
-    m_state.faultSoundEnabled = faultSound;
+    m_state.options.faultSoundEnabled = faultSound;
 
     // Takes effect at the next start; the view on screen stays.
     const bool standard = 单选框_标准界面->isChecked();

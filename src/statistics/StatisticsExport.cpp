@@ -1,7 +1,7 @@
 #include "statistics/StatisticsExport.h"
 
-#include "app/SharedState.h"
 #include "common/ActivityText.h"
+#include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "recording/RecordingNames.h"
 #include "statistics/StatisticsTableModel.h"
@@ -38,7 +38,7 @@ StatisticsExport::~StatisticsExport()
 void StatisticsExport::exportStatisticsListToExcel()
 {
     if (m_thread) return;
-    if (m_state.statisticsRowNumber <= 0) {
+    if (m_state.statistics.rowNumber <= 0) {
         m_dialogs.showMessage({QStringLiteral("您还没有载入过记录哦！"), QStringLiteral("嘿嘿"),
                                MessageButtons::Ok, MessageIcon::Information});
         return;
@@ -46,7 +46,7 @@ void StatisticsExport::exportStatisticsListToExcel()
     // The rows as they are now: a load started meanwhile does not change
     // the workbook, and the thread never reads what the window changes.
     SpreadsheetExportRequest request =
-        statisticsExportRequest(m_list.rows(), m_state.statisticsRowNumber);
+        statisticsExportRequest(m_list.rows(), m_state.statistics.rowNumber);
     request.sheetRowLimit = m_sheetRowLimit;
     request.betweenSlices = [this](qsizetype written) {
         m_rowsWritten.store(written, std::memory_order_relaxed);
@@ -57,7 +57,7 @@ void StatisticsExport::exportStatisticsListToExcel()
     m_abandon = false;
     // Kept in the program folder beside the user's other data, named by the
     // moment of the export.
-    m_path = unusedFilePath(m_state.programFolder, QStringLiteral("行驶记录表") + nowText(),
+    m_path = unusedFilePath(m_state.files.programFolder, QStringLiteral("行驶记录表") + nowText(),
                             QStringLiteral(".xlsx"));
 
     m_statusBefore = m_activity.activity();

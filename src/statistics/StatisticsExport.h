@@ -28,7 +28,7 @@ public:
     /// its thread.
     ~StatisticsExport() override;
 
-    /// Exports the first statisticsRowNumber rows of the list, or says that
+    /// Exports the first statistics.rowNumber rows of the list, or says that
     /// nothing was loaded. Does nothing while an export runs.
     void exportStatisticsListToExcel();
     bool isRunning() const { return m_thread != nullptr; }

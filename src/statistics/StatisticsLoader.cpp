@@ -1,6 +1,6 @@
 #include "statistics/StatisticsLoader.h"
 
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "recording/DataFileReader.h"
 #include "recording/DataFiles.h"
 #include "statistics/StatisticsTableModel.h"
@@ -19,13 +19,14 @@ StatisticsLoader::StatisticsLoader(SharedState &state, DataFileReader &reader,
 void StatisticsLoader::loadStatisticsFile()
 {
     m_reader.stop();
-    const auto path = chooseDataFileToRead(m_state.programFolder, m_dialogs, m_dataFileDialog);
+    const auto path =
+        chooseDataFileToRead(m_state.files.programFolder, m_dialogs, m_dataFileDialog);
     if (!path) return;
 
     DataFileReader::Handlers handlers;
     handlers.line = [this](std::string_view line) {
-        m_state.statisticsLineText.assign(line);
-        ++m_state.statisticsRowNumber;
+        m_state.statistics.lineText.assign(line);
+        ++m_state.statistics.rowNumber;
         addStatisticsRow();
     };
     // Rows reach the list together at the end of each slice: one insertion
@@ -36,7 +37,7 @@ void StatisticsLoader::loadStatisticsFile()
     };
     handlers.finished = [this] {
         m_running = false;
-        m_state.statisticsLineText.clear();
+        m_state.statistics.lineText.clear();
         emit finished();
     };
     if (!startReading(m_reader, *path, std::move(handlers), m_dialogs, QStringLiteral("载入数据")))
@@ -44,13 +45,13 @@ void StatisticsLoader::loadStatisticsFile()
     m_running = true;
     m_model->clear();
     m_model->reserve(linesToReserve(m_reader.fileLength()));
-    m_state.statisticsRowNumber = 0;
+    m_state.statistics.rowNumber = 0;
 }
 
 void StatisticsLoader::addStatisticsRow()
 {
-    const auto row = parseStatisticsLine(m_state.statisticsLineText,
-                                         static_cast<std::uint32_t>(m_state.statisticsRowNumber));
+    const auto row = parseStatisticsLine(m_state.statistics.lineText,
+                                         static_cast<std::uint32_t>(m_state.statistics.rowNumber));
     if (row) m_pending.append(*row);
-    m_state.statisticsLineText.clear();
+    m_state.statistics.lineText.clear();
 }

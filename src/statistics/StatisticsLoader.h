@@ -27,9 +27,9 @@ public:
     void loadStatisticsFile();
     bool isRunning() const { return m_running; }
 
-    /// Renders statisticsLineText into a new last row numbered
-    /// statisticsRowNumber (shown when the current slice of lines ends), and
-    /// empties statisticsLineText.
+    /// Renders statistics.lineText into a new last row numbered
+    /// statistics.rowNumber (shown when the current slice of lines ends), and
+    /// empties statistics.lineText.
     void addStatisticsRow();
 
     StatisticsTableModel &model() const { return *m_model; }

@@ -2,7 +2,7 @@
 
 #include "acquisition/FrameText.h"
 #include "acquisition/TripReading.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/plot/ChartChannels.h"
 #include "components/plot/PlotChart.h"
 #include "ui/MainWindowControls.h"
@@ -38,7 +38,7 @@ void LiveDisplay::appendReceiveLine(std::string_view frameText)
     // The new line changes the receive text: the trip summary follows at once,
     // from the fields of the reading before this frame.
     refreshTripSummary(m_trip, m_fields.distanceShown, m_fields.fuelShown,
-                       m_state.tripStartDistance, m_state.tripStartFuel);
+                       m_state.tripStart.distance, m_state.tripStart.fuel);
     scheduleFlush();
 }
 
@@ -57,7 +57,7 @@ void LiveDisplay::faultCodeChanged(const QString &code)
 
 void LiveDisplay::appendCurvePoint(int channel, double value)
 {
-    QCPGraph *graph = m_state.mainPlotChannels[channel - 1];
+    QCPGraph *graph = m_state.charts.mainChannels[channel - 1];
     if (!graph) return;
     if (m_pointTime)
         PlotChart::appendPoint(graph, *m_pointTime, value);
@@ -70,7 +70,7 @@ void LiveDisplay::reserveForLines(qsizetype lines)
     m_receiveText.reserveLines(lines, kReceiveLineLength);
     const int points =
         static_cast<int>(std::clamp<qsizetype>(lines, 0, std::numeric_limits<int>::max() / 2));
-    for (QCPGraph *graph : m_state.mainPlotChannels) PlotChart::reservePoints(graph, points);
+    for (QCPGraph *graph : m_state.charts.mainChannels) PlotChart::reservePoints(graph, points);
 }
 
 void LiveDisplay::setGauge(int slot, double value)
@@ -81,13 +81,14 @@ void LiveDisplay::setGauge(int slot, double value)
 void LiveDisplay::resetCurvesAndFields()
 {
     m_c.iPlotX1->clearCurves();
-    m_c.iPlotX1->loadChartSettings(QDir(m_state.programFolder).filePath(QStringLiteral("ini.cfg")));
+    m_c.iPlotX1->loadChartSettings(
+        QDir(m_state.files.programFolder).filePath(QStringLiteral("ini.cfg")));
     const bool hadFaultCode = !m_fields.text(Field::FaultCode).isEmpty();
     m_fields.clear();
     m_receiveText.clear();
     m_trip = {};
-    m_state.tripStartDistance = 0;
-    m_state.tripStartFuel = 0;
+    m_state.tripStart.distance = 0;
+    m_state.tripStart.fuel = 0;
     if (hadFaultCode) emit faultCodeFieldChanged(QString());
     flush();
 }
@@ -95,29 +96,29 @@ void LiveDisplay::resetCurvesAndFields()
 void LiveDisplay::fetchChartHandles()
 {
     PlotChart *chart = m_c.iPlotX1;
-    for (int k = 0; k < 4; ++k) m_state.mainPlotAxes[k] = chart->valueAxis(k);
-    m_state.mainPlotAxes[4] = chart->timeAxis(0);
-    for (int k = 0; k < 4; ++k) m_state.mainPlotChannels[k] = chart->channel(k);
+    for (int k = 0; k < 4; ++k) m_state.charts.mainAxes[k] = chart->valueAxis(k);
+    m_state.charts.mainAxes[4] = chart->timeAxis(0);
+    for (int k = 0; k < 4; ++k) m_state.charts.mainChannels[k] = chart->channel(k);
 }
 
 void LiveDisplay::showChannel(int channel, bool shown)
 {
-    PlotChart::showAxis(m_state.mainPlotAxes[axisOfChannel(channel) - 1], shown);
-    PlotChart::showChannel(m_state.mainPlotChannels[channel - 1], shown);
+    PlotChart::showAxis(m_state.charts.mainAxes[axisOfChannel(channel) - 1], shown);
+    PlotChart::showChannel(m_state.charts.mainChannels[channel - 1], shown);
 }
 
 void LiveDisplay::annotationTick()
 {
     const QString clock = m_fields.text(Field::Clock);
     if (clock.isEmpty()) return;
-    QCPGraph *speed = m_state.mainPlotChannels[0];
+    QCPGraph *speed = m_state.charts.mainChannels[0];
     // In the instrument view the curves get no points: nothing to anchor to.
     if (!speed || PlotChart::pointCount(speed) == 0) return;
 
-    m_state.plotAnnotation = m_c.iPlotX1->addAnnotation();
+    m_state.charts.annotation = m_c.iPlotX1->addAnnotation();
     const double x = PlotChart::pointTime(speed, PlotChart::pointCount(speed) - 1);
     PlotChart::setAnnotation(
-        m_state.plotAnnotation, PlotChart::channelName(speed),
+        m_state.charts.annotation, PlotChart::channelName(speed),
         clock + QStringLiteral("\r\n") + m_fields.text(Field::Distance) + QStringLiteral("km"), x,
         kAnnotationY, kAnnotationColour, true);
 }

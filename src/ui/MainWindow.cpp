@@ -1,7 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "acquisition/SerialReception.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "components/SoundPlayer.h"
 #include "faults/FaultHistoryView.h"

@@ -1,7 +1,7 @@
 // The main window's routing: menu entries, tab pages and pop-up menus reach
 // the work of the subsystems here. No handler shows a message of its own.
 #include "acquisition/PortSettings.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "faults/FaultHistoryView.h"
 #include "help/AboutWindow.h"
 #include "help/Help.h"
@@ -58,7 +58,7 @@ void MainWindow::connectMenus()
         SettingsWindow::run(m_state, *m_sound, m_c.编辑框_串口号, this, &m_dialogs);
     });
     connect(m_menus.使用说明, &QAction::triggered, this,
-            [this] { openHelp(m_state.programFolder, m_dialogs); });
+            [this] { openHelp(m_state.files.programFolder, m_dialogs); });
     connect(m_menus.关于, &QAction::triggered, this, [this] { openAboutWindow(this); });
 }
 
@@ -107,7 +107,7 @@ void MainWindow::showReplayTripReport()
     if (lines.isEmpty()) return;
     TripReportBuilder builder;
     for (qsizetype i = 0; i < lines.lineCount(); ++i) builder.addLine(lines.line(i));
-    showTripReport(builder.report(frameSeconds()), m_state.programFolder, m_dialogs, this);
+    showTripReport(builder.report(frameSeconds()), m_state.files.programFolder, m_dialogs, this);
 }
 
 void MainWindow::showStatisticsTripReport()
@@ -120,5 +120,5 @@ void MainWindow::showStatisticsTripReport()
     }
     TripReportBuilder builder;
     for (const StatisticsRow &row : rows) builder.addRow(row);
-    showTripReport(builder.report(frameSeconds()), m_state.programFolder, m_dialogs, this);
+    showTripReport(builder.report(frameSeconds()), m_state.files.programFolder, m_dialogs, this);
 }

@@ -1,5 +1,5 @@
 // The main window's layout and its two view modes.
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/plot/DatedChart.h"
 #include "components/plot/PlotChart.h"
 #include "ui/AdaptiveLayout.h"
@@ -74,7 +74,7 @@ void MainWindow::layOut()
 
     // The instrument panel fills its backdrop as far as its proportions
     // allow, whatever the window manager does with the maximised size.
-    if (!m_state.standardViewActive && m_c.图片框->isVisibleTo(this))
+    if (!m_state.options.standardViewActive && m_c.图片框->isVisibleTo(this))
         scaleInstrumentPanel(m_c.图片框, centralWidget()->size());
 }
 
@@ -87,7 +87,7 @@ void MainWindow::setResizableFrom(QSize minimum)
 void MainWindow::showStandardView()
 {
     const bool wasShown = isVisible();
-    m_state.standardViewActive = true;
+    m_state.options.standardViewActive = true;
     m_c.图片框_背景->hide();
 
     setResizableFrom(QSize(0, 0));
@@ -126,7 +126,7 @@ void MainWindow::showInstrumentView()
     // set-ups) the state alone does not resize the window.
     if (QScreen *s = screen()) setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
-    m_state.standardViewActive = false;
+    m_state.options.standardViewActive = false;
 
     m_menus.markView(false);
 

@@ -1,7 +1,7 @@
 #include "acquisition/AcquisitionSink.h"
 #include "acquisition/FrameAssembler.h"
 #include "acquisition/FrameDecoder.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "support/Frames.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using frames::withBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 // Records what the assembler delivers and checks the order of each delivery:
-// the line is appended while currentFrameText is not yet set for it, and the
+// the line is appended while frame.currentText is not yet set for it, and the
 // reading published is the decoding of that same line.
 struct RecordingSink : AcquisitionSink {
     SharedState *state = nullptr;
@@ -31,8 +31,8 @@ struct RecordingSink : AcquisitionSink {
     }
     void publishReading(const TripReading &reading) override
     {
-        EXPECT_EQ(state->currentFrameText, lines.back());
-        EXPECT_EQ(state->frameByteCount, 0);
+        EXPECT_EQ(state->frame.currentText, lines.back());
+        EXPECT_EQ(state->frame.byteCount, 0);
         readings.push_back(reading);
     }
 };
@@ -102,7 +102,8 @@ TEST(FrameAssembler, DeliversAndLosesFramesByItsRules)
             sink.state = &state;
             const char *data = reinterpret_cast<const char *>(c.stream.data());
             for (size_t at = 0; at < c.stream.size(); at += chunk)
-                handleReceivedBytes(state, sink, data + at, std::min(chunk, c.stream.size() - at));
+                handleReceivedBytes(state.frame, sink, data + at,
+                                    std::min(chunk, c.stream.size() - at));
 
             SCOPED_TRACE(std::string(c.name) + ", chunks of " + std::to_string(chunk));
             EXPECT_EQ(sink.lines, c.lines);
@@ -110,9 +111,9 @@ TEST(FrameAssembler, DeliversAndLosesFramesByItsRules)
             ASSERT_EQ(sink.readings.size(), c.lines.size());
             for (size_t i = 0; i < c.lines.size(); ++i)
                 EXPECT_EQ(sink.readings[i], decodeFrameText(c.lines[i]));
-            EXPECT_EQ(state.frameByteCount, c.countAfter);
-            EXPECT_EQ(state.pendingFrameText, c.pendingAfter);
-            EXPECT_TRUE(state.currentFrameText.empty());
+            EXPECT_EQ(state.frame.byteCount, c.countAfter);
+            EXPECT_EQ(state.frame.pendingText, c.pendingAfter);
+            EXPECT_TRUE(state.frame.currentText.empty());
         }
     }
 }
@@ -124,9 +125,9 @@ TEST(FrameAssembler, ContinuesAPartialFrameAcrossCalls)
     SharedState state;
     RecordingSink sink;
     sink.state = &state;
-    for (size_t i = 0; i < 10; ++i) handleReceivedByte(state, sink, kA[i]);
-    EXPECT_EQ(state.frameByteCount, 10);
-    for (size_t i = 10; i < kA.size(); ++i) handleReceivedByte(state, sink, kA[i]);
+    for (size_t i = 0; i < 10; ++i) handleReceivedByte(state.frame, sink, kA[i]);
+    EXPECT_EQ(state.frame.byteCount, 10);
+    for (size_t i = 10; i < kA.size(); ++i) handleReceivedByte(state.frame, sink, kA[i]);
     EXPECT_EQ(sink.lines, std::vector<std::string>{kFrameA});
     EXPECT_EQ(sink.receiveText, kFrameA + "\r\n");
 }
@@ -138,14 +139,15 @@ TEST(FrameAssembler, ALineThatNeverSendsAnEndByteDoesNotStopDelivery)
     SharedState state;
     RecordingSink sink;
     sink.state = &state;
-    state.frameByteCount = std::numeric_limits<int>::max() - 2;
+    state.frame.byteCount = std::numeric_limits<int>::max() - 2;
     const Bytes noise(5, 0x00);
-    handleReceivedBytes(state, sink, reinterpret_cast<const char *>(noise.data()), noise.size());
-    EXPECT_EQ(state.frameByteCount, std::numeric_limits<int>::max());
-    EXPECT_TRUE(state.pendingFrameText.empty());
-    handleReceivedByte(state, sink, 0xFD);
-    EXPECT_EQ(state.frameByteCount, 0);
-    handleReceivedBytes(state, sink, reinterpret_cast<const char *>(kA.data()), kA.size());
+    handleReceivedBytes(state.frame, sink, reinterpret_cast<const char *>(noise.data()),
+                        noise.size());
+    EXPECT_EQ(state.frame.byteCount, std::numeric_limits<int>::max());
+    EXPECT_TRUE(state.frame.pendingText.empty());
+    handleReceivedByte(state.frame, sink, 0xFD);
+    EXPECT_EQ(state.frame.byteCount, 0);
+    handleReceivedBytes(state.frame, sink, reinterpret_cast<const char *>(kA.data()), kA.size());
     EXPECT_EQ(sink.lines, std::vector<std::string>{kFrameA});
 }
 

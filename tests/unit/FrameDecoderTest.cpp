@@ -1,6 +1,6 @@
 #include "acquisition/AcquisitionSink.h"
 #include "acquisition/FrameDecoder.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "support/Frames.h"
 
 #include <gtest/gtest.h>
@@ -93,17 +93,17 @@ struct RecordingSink : AcquisitionSink {
 TEST(FrameDecoder, DecodeFramePublishesAndEmptiesTheCurrentFrame)
 {
     SharedState state;
-    state.tripStartDistance = 5;
+    state.tripStart.distance = 5;
     RecordingSink sink;
     for (int i = 0; i < 2; ++i) {
-        state.currentFrameText = frames::kExample;
-        decodeFrame(state, sink);
-        EXPECT_TRUE(state.currentFrameText.empty());
+        state.frame.currentText = frames::kExample;
+        decodeFrame(state.frame, sink);
+        EXPECT_TRUE(state.frame.currentText.empty());
     }
     ASSERT_EQ(sink.readings.size(), 2u);
     EXPECT_EQ(sink.readings[0], sink.readings[1]);
-    EXPECT_EQ(state.tripStartDistance, 5);
-    EXPECT_EQ(state.tripStartFuel, 0);
+    EXPECT_EQ(state.tripStart.distance, 5);
+    EXPECT_EQ(state.tripStart.fuel, 0);
 }
 
 }  // namespace

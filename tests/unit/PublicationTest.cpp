@@ -2,7 +2,7 @@
 #include "acquisition/LiveFields.h"
 #include "acquisition/Publication.h"
 #include "acquisition/TripSummary.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "support/Frames.h"
 
 #include <QStringList>
@@ -34,7 +34,7 @@ QStringList texts(const LiveFields &f)
 TEST(Publication, ExampleInTheStandardViewFillsFieldsAndCurves)
 {
     SharedState state;
-    state.standardViewActive = true;
+    state.options.standardViewActive = true;
     LiveFields fields;
     RecordingTarget target;
     publishReading(state, fields, decodeFrameText(kExample), target);
@@ -48,14 +48,14 @@ TEST(Publication, ExampleInTheStandardViewFillsFieldsAndCurves)
     EXPECT_EQ(target.points, (P{{2, 3000}, {3, 4}, {4, 7.5}, {1, 80}}));
     EXPECT_EQ(target.gauges, (P{{1, 1234 * 0.1}}));
     EXPECT_EQ(target.faultCodes, std::vector<QString>{"0000"});
-    EXPECT_EQ(state.tripStartDistance, 123.4);
-    EXPECT_EQ(state.tripStartFuel, 10);
+    EXPECT_EQ(state.tripStart.distance, 123.4);
+    EXPECT_EQ(state.tripStart.fuel, 10);
 }
 
 TEST(Publication, InstrumentViewDrivesGaugesAndNoCurve)
 {
     SharedState state;
-    state.standardViewActive = false;
+    state.options.standardViewActive = false;
     LiveFields fields;
     RecordingTarget target;
     publishReading(state, fields, decodeFrameText(withBytes(kExample, 10, "FFF6")), target);
@@ -78,7 +78,7 @@ TEST(Publication, InstrumentViewDrivesGaugesAndNoCurve)
 TEST(Publication, OneByteConsumptionSwitchesTheUnitAndBack)
 {
     SharedState state;
-    state.standardViewActive = true;
+    state.options.standardViewActive = true;
     LiveFields fields;
     RecordingTarget target;
     publishReading(state, fields, decodeFrameText(withBytes(kExample, 14, "FF9C")), target);
@@ -108,9 +108,9 @@ TEST(Publication, TripStartIsCapturedFromTheFirstNonZeroReading)
     for (const char *distance : {"0000", "0000", "0034"}) {  // 0, 0, 5.2 km
         publishReading(state, fields, decodeFrameText(withBytes(kExample, 17, distance)), target);
     }
-    EXPECT_EQ(state.tripStartDistance, 5.2);
+    EXPECT_EQ(state.tripStart.distance, 5.2);
     publishReading(state, fields, decodeFrameText(withBytes(kExample, 17, "0514")), target);  // 130
-    EXPECT_EQ(state.tripStartDistance, 5.2);
+    EXPECT_EQ(state.tripStart.distance, 5.2);
 }
 
 struct SummaryCase {

@@ -1,7 +1,7 @@
 #include "acquisition/AcquisitionSink.h"
 #include "acquisition/FrameAssembler.h"
 #include "acquisition/FrameDecoder.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "support/Frames.h"
 #include "tripsim/Options.h"
 #include "tripsim/Simulator.h"
@@ -332,7 +332,7 @@ TEST(Tripsim, LogTellsWhichFramesTheReceiverLoses)
 
         SharedState state;
         DeliveredLines receiver;
-        handleReceivedBytes(state, receiver, wire.data(), wire.size());
+        handleReceivedBytes(state.frame, receiver, wire.data(), wire.size());
         EXPECT_EQ(receiver.lines, expected);
         EXPECT_GT(receiver.lines.size(), kFrames / 4u);
     }

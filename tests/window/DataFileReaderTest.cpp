@@ -2,7 +2,7 @@
 // command that reads, saves or receives never runs under a reading it did not
 // start, and never while its own question or file dialog is open.
 #include "acquisition/FrameAssembler.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "recording/DataFileReader.h"
 #include "recording/HistoryReplay.h"
 #include "statistics/StatisticsLoader.h"
@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         QFile::copy(shippedSettingsPath(), dir.filePath(QStringLiteral("ini.cfg")));
-        state.programFolder = dir.path();
+        state.files.programFolder = dir.path();
         longFile = writeTestFile(dir.filePath(QStringLiteral("long.DAT")),
                                  dataFileLine(kExample).repeated(kLongFile));
         shortContent = dataFileLine(withBytes(kExample, 23, "091E")).repeated(5);
@@ -66,7 +66,7 @@ protected:
     void receive()
     {
         const auto bytes = frames::bytesOf(kExample);
-        handleReceivedBytes(state, window->liveDisplay(),
+        handleReceivedBytes(state.frame, window->liveDisplay(),
                             reinterpret_cast<const char *>(bytes.data()), bytes.size());
     }
     // Starts a replay of the long file and lets a few slices run.
@@ -111,7 +111,7 @@ TEST_F(DataFileReaders, ReplayStartedWhileTheListLoadsReadsOnlyItsOwnFile)
     const int rows = list().rowCount();
     EXPECT_GT(rows, 0);
     EXPECT_LT(rows, kLongFile);
-    EXPECT_EQ(state.statisticsRowNumber, rows);
+    EXPECT_EQ(state.statistics.rowNumber, rows);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

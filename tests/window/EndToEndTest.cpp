@@ -1,7 +1,7 @@
 // Reception end to end: the trip-computer simulator writes into a
 // pseudo-terminal, the main window opens the other end as its serial port.
 #include "acquisition/SerialReception.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/plot/PlotChart.h"
 #include "support/ScriptedDialogService.h"
 #include "ui/LiveDisplay.h"
@@ -50,7 +50,7 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
+        state.files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
         window = std::make_unique<MainWindow>(state, dialogs);
         window->showStandardView();
     }
@@ -93,7 +93,7 @@ TEST_F(EndToEnd, EveryFrameArrivesAsALineAFieldAndCurvePoints)
     window->liveDisplay().flush();
     EXPECT_FALSE(window->controls().编辑框_时钟->text().isEmpty());
     for (int ch = 0; ch < 4; ++ch)
-        EXPECT_EQ(PlotChart::pointCount(state.mainPlotChannels[ch]), kFrames);
+        EXPECT_EQ(PlotChart::pointCount(state.charts.mainChannels[ch]), kFrames);
 }
 
 TEST_F(EndToEnd, LineFaultsLoseExactlyTheFramesTheAssemblerRulesLose)

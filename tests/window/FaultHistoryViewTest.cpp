@@ -1,5 +1,5 @@
 #include "acquisition/FrameDecoder.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "faults/FaultHistoryView.h"
 #include "faults/ObdDatabase.h"
 #include "support/Frames.h"
@@ -39,7 +39,7 @@ protected:
                       "1234\t节气门电位计\n");
         writeTestFile(folder.filePath("src/" + faultCodeFileName(tables[1])), "P0300\t失火\n");
         ASSERT_TRUE(buildObdDatabase(folder.filePath("src"), folder.filePath("OBD.db"), QString()));
-        state.programFolder = folder.path();
+        state.files.programFolder = folder.path();
         window = std::make_unique<MainWindow>(state, dialogs);
     }
 
@@ -50,9 +50,9 @@ protected:
             QByteArray::number(tenthsKm, 16).toUpper().rightJustified(4, '0');
         std::string frame = frames::withBytes(frames::kExample, 2, code);
         frame = frames::withBytes(frame, 17, distance.toStdString());
-        state.currentFrameText = frame;
+        state.frame.currentText = frame;
         window->liveDisplay().appendReceiveLine(frame);
-        decodeFrame(state, window->liveDisplay());
+        decodeFrame(state.frame, window->liveDisplay());
     }
 
     // The listed history, newest first, as "code@odometer".

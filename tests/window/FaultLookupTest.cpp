@@ -1,7 +1,7 @@
 #include "faults/FaultLookup.h"
 
-#include "app/SharedState.h"
 #include "common/ProfileFile.h"
+#include "common/SharedState.h"
 #include "components/Database.h"
 #include "components/SoundPlayer.h"
 #include "faults/ObdDatabase.h"
@@ -59,7 +59,7 @@ protected:
                                {QStringLiteral("1302"), QStringLiteral("中间")}));
         db.close();
 
-        state.programFolder = folder.path();
+        state.files.programFolder = folder.path();
         tableChoice.addItems(tables);
         lookup = std::make_unique<FaultLookup>(state, dialogs, sound,
                                                FaultLookupControls{&queryBox, &tableChoice, &grid},
@@ -282,7 +282,7 @@ TEST_F(FaultLookupTest, ArrivingCodesAreOfferedAndSounded)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code.toStdString() + (c.soundOn ? " sound on" : " sound off"));
-        state.faultSoundEnabled = c.soundOn;
+        state.options.faultSoundEnabled = c.soundOn;
         queryBox.setText("before");
         const int requests = sound.requestCount();
         lookup->faultCodeArrived(c.code);

@@ -1,4 +1,4 @@
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "recording/HistoryReplay.h"
 #include "support/ScriptedDialogService.h"
 #include "ui/MainWindow.h"
@@ -35,18 +35,18 @@ TEST(MainWindow, CloseQuestionNoKeepsWindowAndState)
     ScriptedDialogService dialogs;
     MainWindow window(state, dialogs);
     window.show();
-    state.tripStartDistance = 123.4;
-    state.pendingFrameText = "FFFE00";
-    state.frameByteCount = 3;
+    state.tripStart.distance = 123.4;
+    state.frame.pendingText = "FFFE00";
+    state.frame.byteCount = 3;
 
     dialogs.messageAnswers = {MessageAnswer::No};
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], kCloseQuestion);
-    EXPECT_EQ(state.tripStartDistance, 123.4);
-    EXPECT_EQ(state.pendingFrameText, "FFFE00");
-    EXPECT_EQ(state.frameByteCount, 3);
+    EXPECT_EQ(state.tripStart.distance, 123.4);
+    EXPECT_EQ(state.frame.pendingText, "FFFE00");
+    EXPECT_EQ(state.frame.byteCount, 3);
 }
 
 // Whether this process holds @p path open; false where that cannot be seen.
@@ -69,7 +69,7 @@ TEST(MainWindow, CloseQuestionYesClosesAndTheClosingStepsRun)
                     .repeated(200000));
     }
     SharedState state;
-    state.programFolder = dir.path();
+    state.files.programFolder = dir.path();
     ScriptedDialogService dialogs;
     auto window = std::make_unique<MainWindow>(state, dialogs);
     window->show();

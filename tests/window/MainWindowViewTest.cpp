@@ -1,5 +1,5 @@
 #include "acquisition/FrameAssembler.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/plot/ChartAnnotations.h"
 #include "components/plot/PlotChart.h"
 #include "support/Frames.h"
@@ -32,7 +32,7 @@ class MainWindowViews : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
+        state.files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
         window = std::make_unique<MainWindow>(state, dialogs);
     }
 
@@ -50,14 +50,14 @@ protected:
     {
         for (const auto &t : frameTexts) {
             const auto bytes = frames::bytesOf(t);
-            handleReceivedBytes(state, window->liveDisplay(),
+            handleReceivedBytes(state.frame, window->liveDisplay(),
                                 reinterpret_cast<const char *>(bytes.data()), bytes.size());
         }
         window->liveDisplay().flush();
     }
     int points(int channel) const
     {
-        return PlotChart::pointCount(state.mainPlotChannels[channel - 1]);
+        return PlotChart::pointCount(state.charts.mainChannels[channel - 1]);
     }
 
     SharedState state;
@@ -128,14 +128,14 @@ TEST_F(MainWindowViews, ExampleReadingInTheStandardView)
     for (int ch = 1; ch <= 4; ++ch) EXPECT_EQ(points(ch), 1) << ch;
     const double values[] = {80, 3000, 4, 7.5};
     for (int ch = 1; ch <= 4; ++ch)
-        EXPECT_EQ(state.mainPlotChannels[ch - 1]->data()->at(0)->value, values[ch - 1]);
+        EXPECT_EQ(state.charts.mainChannels[ch - 1]->data()->at(0)->value, values[ch - 1]);
     EXPECT_EQ(window->liveDisplay().receiveText().bytes(), QByteArray(kExample.data()) + "\r\n");
 
     // One-byte consumption, and back.
     receive({withBytes(kExample, 14, "FF9C")});
     EXPECT_EQ(text("编辑框_瞬时油耗"), QStringLiteral("1"));
     EXPECT_EQ(child<QLabel>("标签_瞬时油耗2")->text(), QStringLiteral("L/小时"));
-    EXPECT_EQ(state.mainPlotChannels[3]->data()->at(1)->value, 1.0);
+    EXPECT_EQ(state.charts.mainChannels[3]->data()->at(1)->value, 1.0);
     receive({std::string(kExample)});
     EXPECT_EQ(child<QLabel>("标签_瞬时油耗2")->text(), QStringLiteral("L/100km"));
 }
@@ -170,21 +170,21 @@ TEST_F(MainWindowViews, ChannelBoxesAnnotationAndReset)
     window->showStandardView();
     child<QTabWidget>("选择夹1")->setCurrentIndex(2);
     QTest::mouseClick(child<QCheckBox>("选择框_转速"), Qt::LeftButton);
-    EXPECT_FALSE(state.mainPlotChannels[1]->visible());
-    EXPECT_FALSE(state.mainPlotAxes[0]->visible());
-    EXPECT_TRUE(state.mainPlotChannels[0]->visible());
-    EXPECT_TRUE(state.mainPlotAxes[1]->visible());
+    EXPECT_FALSE(state.charts.mainChannels[1]->visible());
+    EXPECT_FALSE(state.charts.mainAxes[0]->visible());
+    EXPECT_TRUE(state.charts.mainChannels[0]->visible());
+    EXPECT_TRUE(state.charts.mainAxes[1]->visible());
 
     window->liveDisplay().annotationTick();  // no clock yet: nothing
-    EXPECT_FALSE(state.plotAnnotation);
+    EXPECT_FALSE(state.charts.annotation);
     receive({std::string(kExample)});
     window->liveDisplay().annotationTick();
-    ASSERT_TRUE(state.plotAnnotation);
-    const ChartAnnotations &notes = *state.plotAnnotation.store;
-    const int id = state.plotAnnotation.id;
+    ASSERT_TRUE(state.charts.annotation);
+    const ChartAnnotations &notes = *state.charts.annotation.store;
+    const int id = state.charts.annotation.id;
     EXPECT_EQ(notes.text(id), QStringLiteral("14：05\n123.4km"));
     EXPECT_EQ(QPointF(notes.x(id), notes.y(id)),
-              QPointF(PlotChart::pointTime(state.mainPlotChannels[0], 0), 111.0));
+              QPointF(PlotChart::pointTime(state.charts.mainChannels[0], 0), 111.0));
     EXPECT_EQ(notes.color(id), QColor(192, 192, 192));
 
     window->liveDisplay().resetCurvesAndFields();
@@ -195,7 +195,7 @@ TEST_F(MainWindowViews, ChannelBoxesAnnotationAndReset)
     EXPECT_TRUE(window->liveDisplay().receiveText().isEmpty());
     EXPECT_EQ(child<QLabel>("标签_本次行驶平均油耗")->text(), QStringLiteral("平均油耗：  0 L/km"));
     EXPECT_FALSE(child<QCheckBox>("选择框_转速")->isChecked());
-    EXPECT_EQ(state.tripStartDistance, 0);
+    EXPECT_EQ(state.tripStart.distance, 0);
 }
 
 TEST_F(MainWindowViews, LayoutFollowsTheClientWidth)
@@ -224,7 +224,7 @@ TEST_F(MainWindowViews, SwitchingViews)
 {
     window->show();
     window->showInstrumentView();
-    EXPECT_FALSE(state.standardViewActive);
+    EXPECT_FALSE(state.options.standardViewActive);
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(window->menuBar()->isVisible());
     EXPECT_FALSE(window->statusBar1()->isVisible());
@@ -236,7 +236,7 @@ TEST_F(MainWindowViews, SwitchingViews)
     EXPECT_TRUE(QTest::qWaitFor([&] { return child("标签_提示")->isHidden(); }, 8000));
 
     QTest::mouseClick(child<QWidget>("超级按钮_仪表切换"), Qt::LeftButton);
-    EXPECT_TRUE(state.standardViewActive);
+    EXPECT_TRUE(state.options.standardViewActive);
     EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(window->menuBar()->isVisible());
     EXPECT_TRUE(window->statusBar1()->isVisible());

@@ -1,5 +1,5 @@
 #include "acquisition/PortPicker.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/SoundPlayer.h"
 #include "settings/SettingsWindow.h"
 #include "support/ScriptedDialogService.h"
@@ -65,7 +65,7 @@ TEST(PortPicker, TheSettingsPortBoxHasTheListToo)
 {
     QTemporaryDir folder;
     SharedState state;
-    state.programFolder = folder.path();
+    state.files.programFolder = folder.path();
     SoundPlayer sound;
     SettingsWindow window(state, sound, nullptr);
     auto *box = window.findChild<QLineEdit *>(QStringLiteral("编辑框_端口号"));

@@ -1,5 +1,5 @@
 #include "acquisition/SerialReception.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/plot/PlotChart.h"
 #include "support/Frames.h"
 #include "support/PseudoTerminal.h"
@@ -29,7 +29,7 @@ class Reception : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
+        state.files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
         window = std::make_unique<MainWindow>(state, dialogs);
         window->showStandardView();
         c = &window->controls();
@@ -81,7 +81,7 @@ TEST_F(Reception, StartReceiveAndStop)
     ASSERT_TRUE(waitForLines(3));
     window->liveDisplay().flush();
     EXPECT_EQ(c->编辑框_里程->text(), QStringLiteral("123.4"));
-    EXPECT_EQ(PlotChart::pointCount(state.mainPlotChannels[0]), 3);
+    EXPECT_EQ(PlotChart::pointCount(state.charts.mainChannels[0]), 3);
     EXPECT_EQ(status(3), QStringLiteral("正在接收行车电脑数据。。。"));
 
     clickStart();
@@ -93,7 +93,7 @@ TEST_F(Reception, StartReceiveAndStop)
     EXPECT_FALSE(c->时钟_标注->isActive());
     EXPECT_TRUE(c->按钮_读取数据->isEnabled());
     EXPECT_TRUE(c->按钮_保存数据->isEnabled());
-    EXPECT_EQ(state.tripStartDistance, 0);
+    EXPECT_EQ(state.tripStart.distance, 0);
     EXPECT_EQ(lines(), 3);  // the lines stay for saving
 }
 
@@ -125,7 +125,7 @@ TEST_F(Reception, QuestionOverReceivedLines)
     EXPECT_TRUE(port->isOpen());
     EXPECT_EQ(lines(), 0);
     EXPECT_TRUE(c->编辑框_里程->text().isEmpty());
-    EXPECT_EQ(PlotChart::pointCount(state.mainPlotChannels[0]), 0);
+    EXPECT_EQ(PlotChart::pointCount(state.charts.mainChannels[0]), 0);
     clickStart();
 }
 

@@ -1,5 +1,5 @@
 #include "acquisition/FrameAssembler.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/plot/PlotChart.h"
 #include "recording/DataFileReader.h"
 #include "recording/HistoryReplay.h"
@@ -46,7 +46,7 @@ protected:
     {
         QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                     dir.filePath(QStringLiteral("ini.cfg")));
-        state.programFolder = dir.path();
+        state.files.programFolder = dir.path();
         window = std::make_unique<MainWindow>(state, dialogs);
         window->showStandardView();
         c = &window->controls();
@@ -54,7 +54,7 @@ protected:
     void receive(const std::string &frameText)
     {
         const auto bytes = frames::bytesOf(frameText);
-        handleReceivedBytes(state, window->liveDisplay(),
+        handleReceivedBytes(state.frame, window->liveDisplay(),
                             reinterpret_cast<const char *>(bytes.data()), bytes.size());
     }
     QByteArray receiveText() const { return window->liveDisplay().receiveText().bytes(); }
@@ -123,7 +123,7 @@ TEST_F(Recording, CancelledDialogStopsReceptionAndKeepsTheData)
     EXPECT_TRUE(d.fileName.startsWith(QStringLiteral("行车数据"))) << d.fileName.toStdString();
     EXPECT_EQ(d.defaultSuffix, QStringLiteral("DAT"));
     EXPECT_EQ(receiveText().size(), 58);
-    EXPECT_EQ(PlotChart::pointCount(state.mainPlotChannels[0]), 1);
+    EXPECT_EQ(PlotChart::pointCount(state.charts.mainChannels[0]), 1);
 }
 
 TEST_F(Recording, SaveWritesTheDataFileAndFourCurvesThenResets)
@@ -151,7 +151,7 @@ TEST_F(Recording, SaveWritesTheDataFileAndFourCurvesThenResets)
     EXPECT_LE(stems.size(), 2);  // one stem, unless a second passed while saving
     EXPECT_FALSE(c->按钮_保存数据->isEnabled());
     EXPECT_TRUE(receiveText().isEmpty());
-    EXPECT_EQ(PlotChart::pointCount(state.mainPlotChannels[0]), 0);
+    EXPECT_EQ(PlotChart::pointCount(state.charts.mainChannels[0]), 0);
 
     window->menus().保存->trigger();  // the reset left nothing to save
     EXPECT_EQ(dialogs.messages.back(), kNothingToSave);
@@ -266,7 +266,7 @@ TEST_F(Recording, StopEndsTheReplayAfterTheCurrentLine)
     EXPECT_GT(lines, 0);
     EXPECT_LT(lines, 300000);
     EXPECT_EQ(c->进度条1->value(), lines);
-    EXPECT_EQ(PlotChart::pointCount(state.mainPlotChannels[0]), lines);
+    EXPECT_EQ(PlotChart::pointCount(state.charts.mainChannels[0]), lines);
 }
 
 TEST_F(Recording, SavedRecordingReplaysToTheSameFieldsAndText)

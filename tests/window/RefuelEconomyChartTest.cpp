@@ -1,4 +1,4 @@
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/Database.h"
 #include "components/plot/DatedChart.h"
 #include "faults/ObdDatabase.h"
@@ -27,7 +27,7 @@ TEST(RefuelEconomyChart, FollowsTheList)
 {
     QTemporaryDir folder;
     SharedState state;
-    state.programFolder = folder.path();
+    state.files.programFolder = folder.path();
     ASSERT_TRUE(buildObdDatabase(QStringLiteral(ORDAVIA_DATA_DIR "/db"),
                                  databasePath(folder.path()), QString()));
     {

@@ -1,4 +1,4 @@
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/Database.h"
 #include "faults/ObdDatabase.h"
 #include "refuel/RefuelListModel.h"
@@ -57,7 +57,7 @@ protected:
 
     void SetUp() override
     {
-        state.programFolder = folder.path();
+        state.files.programFolder = folder.path();
         QString error;
         ASSERT_TRUE(buildObdDatabase(QStringLiteral(ORDAVIA_DATA_DIR "/db"),
                                      databasePath(folder.path()), QString(), &error))

@@ -1,4 +1,4 @@
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/SoundPlayer.h"
 #include "settings/SettingsWindow.h"
 #include "settings/SetupIni.h"
@@ -39,7 +39,7 @@ protected:
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        m_state.programFolder = m_program.path();
+        m_state.files.programFolder = m_program.path();
         m_mainPort.setText(QStringLiteral("1"));
     }
 
@@ -174,7 +174,7 @@ TEST_F(SettingsWindowTest, OpensWithWhatSetupIniSays)
 
 TEST_F(SettingsWindowTest, ConfirmWritesEveryKeyAndAppliesAtOnce)
 {
-    m_state.faultSoundEnabled = true;
+    m_state.options.faultSoundEnabled = true;
     SettingsWindow window(m_state, m_sound, &m_mainPort);
     QSignalSpy played(&m_sound, &SoundPlayer::playRequested);
 
@@ -196,7 +196,7 @@ TEST_F(SettingsWindowTest, ConfirmWritesEveryKeyAndAppliesAtOnce)
                    "标准界面=真\n仪表界面=假\n端口号=COM7 \n"));
 
     EXPECT_EQ(m_mainPort.text(), QStringLiteral("COM7 "));
-    EXPECT_FALSE(m_state.faultSoundEnabled);
+    EXPECT_FALSE(m_state.options.faultSoundEnabled);
     ASSERT_EQ(played.count(), 1);
     EXPECT_EQ(played.at(0).at(0).toString(), m_program.filePath(QStringLiteral("media.wav")));
 
@@ -225,21 +225,21 @@ TEST_F(SettingsWindowTest, ConfirmKeepsTheRestOfTheFileAndRemovesTheAutostartEnt
                   "开机自启动行车软件=假\r\n开机自启动端口接收=真\r\n故障代码声音提醒=真\r\n"
                   "仪表界面=假\r\n");
     EXPECT_FALSE(QFile::exists(entryPath()));
-    EXPECT_TRUE(m_state.faultSoundEnabled);
+    EXPECT_TRUE(m_state.options.faultSoundEnabled);
     EXPECT_EQ(m_mainPort.text(), QStringLiteral("2"));
 }
 
 TEST_F(SettingsWindowTest, ConfirmGoesOnWhenNothingCanBeWritten)
 {
-    m_state.programFolder = m_program.filePath(QStringLiteral("gone"));
+    m_state.files.programFolder = m_program.filePath(QStringLiteral("gone"));
     SettingsWindow window(m_state, m_sound, &m_mainPort);
     child<QLineEdit>(window, kPort)->setText(QStringLiteral("5"));
     child<QPushButton>(window, QStringLiteral("按钮_设置"))->click();
 
     EXPECT_EQ(window.result(), QDialog::Accepted);
-    EXPECT_FALSE(QFile::exists(setupIniPath(m_state.programFolder)));
+    EXPECT_FALSE(QFile::exists(setupIniPath(m_state.files.programFolder)));
     EXPECT_EQ(m_mainPort.text(), QStringLiteral("5"));
-    EXPECT_TRUE(m_state.faultSoundEnabled);
+    EXPECT_TRUE(m_state.options.faultSoundEnabled);
     EXPECT_EQ(m_sound.requestCount(), 1);
 }
 
@@ -286,7 +286,7 @@ TEST_F(SettingsWindowTest, CancelStoresNothing)
         EXPECT_EQ(window.result(), QDialog::Rejected) << name;
         EXPECT_EQ(fileBytes(iniPath()), before) << name;
         EXPECT_EQ(m_mainPort.text(), QStringLiteral("1")) << name;
-        EXPECT_FALSE(m_state.faultSoundEnabled) << name;
+        EXPECT_FALSE(m_state.options.faultSoundEnabled) << name;
         EXPECT_EQ(m_sound.requestCount(), 0) << name;
         EXPECT_FALSE(QFile::exists(entryPath())) << name;
     }

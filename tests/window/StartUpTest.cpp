@@ -1,7 +1,7 @@
 #include "acquisition/SerialReception.h"
-#include "app/SharedState.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/StartUp.h"
+#include "common/SharedState.h"
 #include "components/plot/PlotChart.h"
 #include "support/ScriptedDialogService.h"
 #include "ui/LiveDisplay.h"
@@ -61,13 +61,13 @@ TEST(StartUp, AppliesSetupIni)
         SingleInstanceGuard guard(dir.filePath(QStringLiteral("velmaro42.lock")));
         ASSERT_EQ(runStartUp(window, state, dialogs, guard, dir.path()), StartUpResult::Running);
 
-        EXPECT_EQ(state.programFolder, dir.path());
+        EXPECT_EQ(state.files.programFolder, dir.path());
         EXPECT_EQ(window.controls().编辑框_串口号->text(), QString::fromUtf8(c.port));
-        EXPECT_EQ(state.faultSoundEnabled, c.sound);
-        EXPECT_EQ(state.standardViewActive, c.standardView);
+        EXPECT_EQ(state.options.faultSoundEnabled, c.sound);
+        EXPECT_EQ(state.options.standardViewActive, c.standardView);
         EXPECT_EQ(window.menus().标准界面->isChecked(), c.standardView);
         EXPECT_NE(state.gaugeTable[0], nullptr);
-        EXPECT_NE(state.mainPlotChannels[3], nullptr);
+        EXPECT_NE(state.charts.mainChannels[3], nullptr);
         // Port 4 does not exist here: the attempt ends pending with "启动失败",
         // at the design baud rate.
         EXPECT_EQ(window.controls().按钮_串口->text(),
@@ -140,7 +140,7 @@ TEST(StartUp, RefusesASecondCopyAndTakesOverAfterACrash)
         dialogs.messages[0],
         (MessageBoxRequest{QStringLiteral("对不起，您不能重复运行本程序！"), QStringLiteral("警告"),
                            MessageButtons::Ok, MessageIcon::Exclamation}));
-    EXPECT_TRUE(state.programFolder.isEmpty());  // nothing else was done
+    EXPECT_TRUE(state.files.programFolder.isEmpty());  // nothing else was done
 
     // A lock left by a copy that crashed (its process is gone) is taken over.
     const QString crashed = dir.filePath(QStringLiteral("crashed.lock"));
@@ -208,7 +208,7 @@ TEST(StartUp, StartsWhenNoRunningCopyHoldsTheLock)
 TEST(Menus, RouteToPagesAndSynchronise)
 {
     SharedState state;
-    state.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
+    state.files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
     ScriptedDialogService dialogs;
     MainWindow window(state, dialogs);
     window.show();
@@ -263,9 +263,9 @@ TEST(Menus, RouteToPagesAndSynchronise)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_F4);
-    EXPECT_FALSE(state.standardViewActive);
+    EXPECT_FALSE(state.options.standardViewActive);
     QTest::keyClick(&window, Qt::Key_F3);
-    EXPECT_TRUE(state.standardViewActive);
+    EXPECT_TRUE(state.options.standardViewActive);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // views, on every page of both tab controls, in the compact and the wide
 // layout, with long readings shown; and nothing lies past the right or
 // bottom edge of its page, group or window.
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/SoundPlayer.h"
 #include "recording/WaveCompareWindow.h"
 #include "refuel/RefuelLog.h"
@@ -207,7 +207,7 @@ protected:
     {
         QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                     dir.filePath(QStringLiteral("ini.cfg")));
-        state.programFolder = dir.path();
+        state.files.programFolder = dir.path();
         window = std::make_unique<MainWindow>(state, dialogs);
         window->show();
         window->showStandardView();

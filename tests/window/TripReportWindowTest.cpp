@@ -1,4 +1,4 @@
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "recording/HistoryReplay.h"
 #include "statistics/StatisticsLoader.h"
 #include "statistics/TripReportWindow.h"
@@ -71,7 +71,7 @@ protected:
 
     void SetUp() override
     {
-        state.programFolder = folder.path();
+        state.files.programFolder = folder.path();
         drive = writeTestFile(folder.filePath("drive.DAT"), driveFile());
         window = std::make_unique<MainWindow>(state, dialogs);
     }

@@ -1,4 +1,4 @@
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 #include "components/plot/CurveFile.h"
 #include "components/plot/PlotChart.h"
 #include "recording/RecordingNames.h"
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_program.isValid());
-        m_state.programFolder = m_program.path();
+        m_state.files.programFolder = m_program.path();
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                                 m_program.filePath(QStringLiteral("ini.cfg"))));
         ASSERT_TRUE(QDir(m_program.path()).mkdir(QStringLiteral("Curve")));
@@ -98,8 +98,8 @@ TEST_F(WaveCompareWindowTest, ListsEachRecordingOnceAndLoadsAllFourCurves)
     EXPECT_EQ(pointCounts(w.chart1()), (std::vector<int>{0, 0, 0, 0}));
 
     // Opening binds chart 一.
-    EXPECT_EQ(m_state.comparePlotChannels[2], w.chart1()->channel(2));
-    EXPECT_EQ(m_state.comparePlotAxes[4], w.chart1()->timeAxis(0));
+    EXPECT_EQ(m_state.charts.compareChannels[2], w.chart1()->channel(2));
+    EXPECT_EQ(m_state.charts.compareAxes[4], w.chart1()->timeAxis(0));
 
     choose(w, kStemA);
     EXPECT_EQ(pointCounts(w.chart1()), (std::vector<int>{3, 3, 3, 3}));
@@ -132,7 +132,7 @@ TEST_F(WaveCompareWindowTest, LoadingIntoChartTwoLeavesChartOne)
 
     child<QRadioButton>(w, QStringLiteral("单选框2"))->click();
     // The radio button only changes the handles, not a chart.
-    EXPECT_EQ(m_state.comparePlotChannels[0], w.chart2()->channel(0));
+    EXPECT_EQ(m_state.charts.compareChannels[0], w.chart2()->channel(0));
     EXPECT_EQ(pointCounts(w.chart1()), (std::vector<int>{3, 3, 3, 3}));
 
     choose(w, kStemB);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "common/PlotAnnotation.h"
+
+#include <QString>
+
+#include <array>
+#include <string>
+
+class QCPAxis;
+class QCPGraph;
+class ValueDisplay;
+
+/// Where the program's files are.
+struct ProgramFiles {
+    QString programFolder;  ///< folder of the executable, no trailing separator
+    QString curveFileName;  ///< the curve-folder search's current match
+};
+
+/// The frame assembler's state: never reset by starting or stopping
+/// reception.
+struct FrameAssembly {
+    std::string pendingText;  ///< digits of the frame being assembled (at most 28 bytes')
+    int byteCount = 0;        ///< bytes counted into the frame being assembled
+    std::string currentText;  ///< the frame about to be decoded
+};
+
+/// The trip's start values, captured from the first reading after a reset.
+struct TripStart {
+    double distance = 0;  ///< km; 0 = not captured
+    double fuel = 0;      ///< L; 0 = not captured
+};
+
+/// The user's choices in effect.
+struct Options {
+    bool standardViewActive = false;
+    bool faultSoundEnabled = false;
+};
+
+/// The statistics list being loaded: the line in hand and its row number.
+struct StatisticsLoad {
+    int rowNumber = 0;
+    std::string lineText;
+};
+
+/// Non-owning pointers into the charts, which own their axes, graphs and
+/// items; refreshed after every reset. Slot k of an array is index k - 1.
+struct ChartHandles {
+    std::array<QCPAxis *, 5> mainAxes{};       ///< Y axes 1-4, then X axis
+    std::array<QCPGraph *, 4> mainChannels{};  ///< speed, engine speed, pulse, consumption
+    std::array<QCPAxis *, 5> compareAxes{};
+    std::array<QCPGraph *, 4> compareChannels{};
+    PlotAnnotation annotation;  ///< the most recent annotation of the live chart
+
+    /// Empties every slot; the charts keep what the slots pointed to.
+    void release();
+};
+
+/// The one program-wide record through which the subsystems hand values to
+/// each other, grouped so that a routine can take only the group it works
+/// on. Created by the entry before the main window, released by
+/// releaseSharedState when the program ends; owned by main and passed by
+/// reference.
+struct SharedState {
+    ProgramFiles files;
+    FrameAssembly frame;
+    TripStart tripStart;
+    Options options;
+    StatisticsLoad statistics;
+    int refuelRecordCount = 0;
+    ChartHandles charts;
+
+    /// Odometer, thermometer, dials 1-6, seven-segment displays 1-2
+    /// (non-owning, like the chart handles).
+    std::array<ValueDisplay *, 10> gaugeTable{};
+
+    SharedState();
+    ~SharedState();
+    SharedState(const SharedState &) = delete;
+    SharedState &operator=(const SharedState &) = delete;
+};
+
+/// Program end: drops every chart and gauge handle (the windows own what
+/// they point to) and frees the shared texts.
+void releaseSharedState(SharedState &state);
