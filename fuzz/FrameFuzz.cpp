@@ -6,7 +6,7 @@
 #include "acquisition/FrameDecoder.h"
 #include "acquisition/FrameText.h"
 #include "acquisition/TripReading.h"
-#include "app/SharedState.h"
+#include "common/SharedState.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,10 +27,10 @@ struct CheckingSink : AcquisitionSink {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    SharedState state;
+    FrameAssembly frame;
     CheckingSink sink;
-    handleReceivedBytes(state, sink, reinterpret_cast<const char *>(data), size);
-    if (state.pendingFrameText.size() > std::size_t(kFrameTextLength)) std::abort();
+    handleReceivedBytes(frame, sink, reinterpret_cast<const char *>(data), size);
+    if (frame.pendingText.size() > std::size_t(kFrameTextLength)) std::abort();
     // The decoder also meets damaged data-file lines directly.
     decodeFrameText(std::string_view(reinterpret_cast<const char *>(data), size));
     return 0;
