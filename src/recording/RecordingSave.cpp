@@ -2,6 +2,7 @@
 
 #include "acquisition/LiveViews.h"
 #include "acquisition/ReceiveText.h"
+#include "common/FileNames.h"
 #include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "components/plot/PlotChart.h"

@@ -1,11 +1,11 @@
 #include "refuel/RefuelLog.h"
 
+#include "common/FileNames.h"
 #include "common/SharedState.h"
 #include "components/Database.h"
 #include "components/DialogService.h"
 #include "components/SpreadsheetExport.h"
 #include "components/plot/DatedChart.h"
-#include "recording/RecordingNames.h"
 #include "refuel/RefuelEconomy.h"
 #include "refuel/RefuelListModel.h"
 #include "refuel/RefuelWindow.h"

@@ -1,9 +1,9 @@
 #include "statistics/StatisticsExport.h"
 
 #include "common/ActivityText.h"
+#include "common/FileNames.h"
 #include "common/SharedState.h"
 #include "components/DialogService.h"
-#include "recording/RecordingNames.h"
 #include "statistics/StatisticsTableModel.h"
 #include "statistics/StatisticsWorkbook.h"
 

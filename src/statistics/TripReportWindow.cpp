@@ -1,8 +1,8 @@
 #include "statistics/TripReportWindow.h"
 
+#include "common/FileNames.h"
 #include "components/DialogService.h"
 #include "components/SpreadsheetExport.h"
-#include "recording/RecordingNames.h"
 
 #include <qcustomplot.h>
 
