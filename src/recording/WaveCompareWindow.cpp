@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "components/WaitCursor.h"
+#include "components/WidgetFactory.h"
 #include "components/WindowPlacement.h"
 #include "components/plot/ChartChannels.h"
 #include "components/plot/PlotChart.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <array>
-#include <type_traits>
 
 namespace {
 
@@ -34,18 +34,7 @@ const QString kChart2Title = QStringLiteral("波形图(二)");
 // Full-width colon and two blanks between the title and the recording.
 const QString kTitleSeparator = QStringLiteral(u"：  ");
 
-template <typename T>
-T *make(QWidget *parent, const char16_t *name, QRect rect, const QString &text = {})
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromUtf16(name));
-    w->setGeometry(rect);
-    if constexpr (std::is_same_v<T, QGroupBox>)
-        w->setTitle(text);
-    else if constexpr (!std::is_same_v<T, QComboBox>)
-        w->setText(text);
-    return w;
-}
+using widgets::make;
 
 PlotChart *makeChart(QWidget *parent, const char *name, QRect rect)
 {

@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "components/Database.h"
+#include "components/WidgetFactory.h"
 #include "components/WindowPlacement.h"
 #include "refuel/RefuelListModel.h"
 #include "refuel/RefuelLog.h"
@@ -19,14 +20,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("提示信息！ ");  // trailing blank, as always
 
-template <typename T>
-T *make(QWidget *parent, const char16_t *name, QRect rect)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromUtf16(name));
-    w->setGeometry(rect);
-    return w;
-}
+using widgets::make;
 
 void label(QWidget *parent, const QString &text, QRect rect)
 {

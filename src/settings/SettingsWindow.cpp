@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "components/SoundPlayer.h"
+#include "components/WidgetFactory.h"
 #include "components/WindowPlacement.h"
 #include "settings/SetupIni.h"
 #include "settings/StartWithSystem.h"
@@ -16,24 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <type_traits>
-
-namespace {
-
-template <typename T>
-T *make(QWidget *parent, const char16_t *name, QRect rect, const QString &text = {})
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromUtf16(name));
-    w->setGeometry(rect);
-    if constexpr (std::is_same_v<T, QGroupBox>)
-        w->setTitle(text);
-    else
-        w->setText(text);
-    return w;
-}
-
-}  // namespace
+using widgets::make;
 
 SettingsWindow::SettingsWindow(SharedState &state, SoundPlayer &sound, QLineEdit *mainPortBox,
                                QWidget *parent)

@@ -1,6 +1,7 @@
 #include "ui/MainWindowControls.h"
 
 #include "acquisition/PortPicker.h"
+#include "components/WidgetFactory.h"
 #include "components/plot/DatedChart.h"
 #include "components/plot/PlotChart.h"
 #include "ui/MainWindowLayout.h"
@@ -28,14 +29,7 @@
 
 namespace {
 
-template <typename T>
-T *make(QWidget *parent, const char16_t *name, QRect rect = {})
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromUtf16(name));
-    if (!rect.isNull()) w->setGeometry(rect);
-    return w;
-}
+using widgets::make;
 
 QLabel *label(QWidget *parent, const char16_t *name, const QString &text, QRect rect)
 {
