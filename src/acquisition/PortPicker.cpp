@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QSerialPortInfo>
 #include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +45,51 @@ PortPicker::PortPicker(QLineEdit *box, const PortEnumerator *ports)
     m_arrow->setToolTip(QStringLiteral("选择系统中的串口"));
     connect(m_arrow, &QAction::triggered, this,
             [this] { m_menu->popup(m_box->mapToGlobal(QPoint(0, m_box->height()))); });
+    m_box->installEventFilter(this);
+    m_box->setToolTip(m_box->text());
+    connect(m_box, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_box->setToolTip(text);
+        m_box->update();
+    });
+}
+
+QRect PortPicker::textRect() const
+{
+    QStyleOptionFrame option;
+    option.initFrom(m_box);
+    option.lineWidth = m_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_box);
+    QRect rect = m_box->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_box);
+    rect = rect.marginsRemoved(m_box->textMargins());
+    // The arrow is a small button inside the box, at its right end.
+    for (QWidget *child : m_box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && child->geometry().left() > rect.center().x())
+            rect.setRight(std::min(rect.right(), child->geometry().left() - 1));
+    return rect.adjusted(2, 0, -1, 0);  // the line edit's own inner margin
+}
+
+QString PortPicker::shownText() const
+{
+    const QString text = m_box->text();
+    return m_box->fontMetrics().elidedText(text, Qt::ElideLeft, textRect().width());
+}
+
+bool PortPicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_box || event->type() != QEvent::Paint || m_box->hasFocus()) return false;
+    const QString shown = shownText();
+    if (shown == m_box->text()) return false;  // it fits: the box paints itself
+
+    QPainter painter(m_box);
+    QStyleOptionFrame option;
+    option.initFrom(m_box);
+    option.lineWidth = m_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_box);
+    option.state |= QStyle::State_Sunken;
+    if (m_box->isReadOnly()) option.state |= QStyle::State_ReadOnly;
+    m_box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, m_box);
+    painter.setPen(m_box->palette().color(
+        m_box->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    return true;
 }
 
 void PortPicker::refresh()

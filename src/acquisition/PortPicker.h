@@ -11,7 +11,9 @@ class QMenu;
 /// Adds a drop-down list of the system's serial ports to a port box: a
 /// small arrow at the box's right end opens it, the list is read anew each
 /// time it opens, and choosing a port puts its device path into the box.
-/// Typing a number or a path keeps working as before.
+/// Typing a number or a path keeps working as before. A path too long for
+/// the narrow box shows its end ("…ttyUSB0", the part that tells ports
+/// apart) while the box is not being edited, and the whole path as its tip.
 class PortPicker : public QObject {
     Q_OBJECT
 
@@ -26,7 +28,15 @@ public:
     /// Reads the port list into the menu (what opening it does).
     void refresh();
 
+    /// The text the box shows while it is not being edited.
+    QString shownText() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    QRect textRect() const;
+
     QLineEdit *m_box;
     const PortEnumerator *m_ports;
     QAction *m_arrow = nullptr;

@@ -348,22 +348,23 @@ TEST(PlotChart, AnnotationStandsAtItsChannelsCoordinates)
     const double t = 1236405909.5;
 
     ASSERT_TRUE(PlotChart::setAnnotation(note, QStringLiteral("Channel 1"),
-                                         QStringLiteral("14：05\r\n123.4km"), t, 45,
+                                         QStringLiteral("14：05\r\n123.4km"), t, 20,
                                          QColor(0, 255, 0), true));
     EXPECT_EQ(notes.text(note.id), QStringLiteral("14：05\n123.4km"));
     EXPECT_EQ(notes.color(note.id), QColor(0, 255, 0));
     EXPECT_TRUE(notes.isShown(note.id));
     EXPECT_EQ(notes.valueAxis(note.id), chart.valueAxis(1));  // channel 1 is drawn against Y axis 2
-    EXPECT_EQ(QPointF(notes.x(note.id), notes.y(note.id)), QPointF(t, 45));
+    EXPECT_EQ(QPointF(notes.x(note.id), notes.y(note.id)), QPointF(t, 20));
 
     // The text stands centred just above its point; two lines stand twice
     // as tall as one.
     chart.resize(626, 260);
+    chart.show();
     chart.replotNow();
     const QRectF twoLines = notes.pixelRect(note.id);
     EXPECT_NEAR(twoLines.center().x(), chart.timeAxis()->coordToPixel(t), 1);
-    EXPECT_NEAR(twoLines.bottom(), chart.valueAxis(1)->coordToPixel(45), 1);
-    PlotChart::setAnnotation(note, QStringLiteral("Channel 1"), QStringLiteral("14：05"), t, 45,
+    EXPECT_NEAR(twoLines.bottom(), chart.valueAxis(1)->coordToPixel(20), 1);
+    PlotChart::setAnnotation(note, QStringLiteral("Channel 1"), QStringLiteral("14：05"), t, 20,
                              Qt::green, true);
     EXPECT_GT(twoLines.height(), 1.6 * notes.pixelRect(note.id).height());
 
@@ -404,6 +405,7 @@ TEST(PlotChart, AnnotationsAreDrawnAndMeasuredOnlyInTheShownTimeRange)
     }
     const ChartAnnotations &notes = chart.annotations();
     const QRect area = chart.plot()->axisRect()->rect();
+    const QRectF legend = chart.plot()->legend->outerRect();
     // A click on the curves stops the view from following the newest point.
     QTest::mouseClick(chart.plot(), Qt::LeftButton, Qt::NoModifier, area.center());
 
@@ -417,7 +419,8 @@ TEST(PlotChart, AnnotationsAreDrawnAndMeasuredOnlyInTheShownTimeRange)
         {"before the first", -100, -10, 0, 0},
         {"the whole session, zoomed out", -10, 2.0 * kCount - 3, 3, area.width() / 20},
         // Last: a view that reaches the newest point follows it again.
-        {"the newest 8.64 s, one of them hidden", 2.0 * kCount - 10, 2.0 * kCount - 1.36, 4, 4},
+        {"the newest 8.64 s, one hidden, some under the legend", 2.0 * kCount - 10,
+         2.0 * kCount - 1.36, 2, 4},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
@@ -433,7 +436,11 @@ TEST(PlotChart, AnnotationsAreDrawnAndMeasuredOnlyInTheShownTimeRange)
         QRectF previous;
         for (const int id : drawn) {
             const QRectF rect = notes.pixelRect(id);
-            EXPECT_TRUE(rect.intersects(area)) << id;
+            // Whole in height, though 111 lies above the speed axis's range,
+            // and clear of the legend.
+            EXPECT_GE(rect.top(), area.top()) << id;
+            EXPECT_LE(rect.bottom(), area.bottom() + 1) << id;
+            EXPECT_FALSE(rect.intersects(legend)) << id;
             EXPECT_TRUE(notes.isShown(id)) << id;
             if (!previous.isNull()) {
                 EXPECT_GE(rect.left(), previous.right()) << id;  // no overlap
@@ -443,7 +450,9 @@ TEST(PlotChart, AnnotationsAreDrawnAndMeasuredOnlyInTheShownTimeRange)
         // Zoomed in, every label that fits the chart is drawn.
         if (row.upper - row.lower < 10) {
             for (int id = 0; id < kCount; ++id) {
-                if (notes.isShown(id) && area.contains(notes.pixelRect(id).toAlignedRect())) {
+                const QRectF rect = notes.pixelRect(id);
+                if (notes.isShown(id) && area.contains(rect.toAlignedRect()) &&
+                    !rect.intersects(legend)) {
                     EXPECT_NE(std::find(drawn.begin(), drawn.end(), id), drawn.end()) << id;
                 }
             }

@@ -89,3 +89,37 @@ TEST(PortPicker, TheMainPortBoxHasTheListInside)
 }
 
 }  // namespace
+
+// The main window's port box is narrow: a long path shows its end, which
+// tells ports apart, and the whole path in the tip; while being edited the
+// box shows the text as typed.
+TEST(PortPicker, ALongPathShowsItsEndInTheNarrowBox)
+{
+    FakePorts ports;
+    QWidget window;
+    auto *box = new QLineEdit(&window);
+    box->setGeometry(0, 0, 80, 20);
+    auto *other = new QLineEdit(&window);
+    other->setGeometry(0, 30, 55, 20);
+    PortPicker picker(box, &ports);
+    window.show();
+
+    struct Row {
+        const char *text;
+        bool elided;
+    };
+    for (const Row row : {Row{"1", false}, Row{"/dev/ttyUSB0", true}, Row{"/dev/pts/12", true}}) {
+        SCOPED_TRACE(row.text);
+        box->setText(QString::fromUtf8(row.text));
+        EXPECT_EQ(box->toolTip(), box->text());
+        const QString shown = picker.shownText();
+        if (row.elided) {
+            EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(box->text().endsWith(shown.mid(1))) << shown.toStdString();
+            EXPECT_GE(shown.size(), 3);
+        } else {
+            EXPECT_EQ(shown, box->text());
+        }
+        EXPECT_FALSE(box->grab().isNull());
+    }
+}

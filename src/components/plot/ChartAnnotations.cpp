@@ -108,8 +108,14 @@ QRectF ChartAnnotations::rectOf(const Item &item, QSize size) const
 {
     const double px = mParentPlot->xAxis->coordToPixel(item.x);
     const double py = m_axes[item.axis]->coordToPixel(item.y);
-    return {px - size.width() / 2.0, py - size.height(), double(size.width()),
-            double(size.height())};
+    // A label whose height lies beyond the value axis's range (or reaches
+    // past the chart's edge) is kept just inside the edge, so that it is
+    // read whole instead of being cut or lost.
+    const QRect area = clipRect();
+    const double top =
+        std::clamp(py - size.height(), double(area.top()),
+                   std::max(double(area.top()), double(area.bottom()) - size.height()));
+    return {px - size.width() / 2.0, top, double(size.width()), double(size.height())};
 }
 
 QRectF ChartAnnotations::pixelRect(int id) const
@@ -144,6 +150,10 @@ void ChartAnnotations::draw(QCPPainter *painter)
     if (low > high) std::swap(low, high);
     const auto byX = [this](int id, double x) { return m_items[static_cast<size_t>(id)].x < x; };
 
+    // The legend stands inside the chart: labels under it are left out.
+    const QCPLegend *legend = mParentPlot->legend;
+    const QRectF legendRect = legend && legend->visible() ? QRectF(legend->outerRect()) : QRectF();
+
     painter->setFont(m_font);
     double lastRight = -std::numeric_limits<double>::infinity();
     auto it = std::lower_bound(m_byTime.begin(), m_byTime.end(), low, byX);
@@ -159,6 +169,12 @@ void ChartAnnotations::draw(QCPPainter *painter)
             // It would cover the label before it (the view is zoomed far
             // out): go on with the first label that can stand clear of it.
             const double clear = time->pixelToCoord(lastRight + size.width() / 2.0);
+            it = std::max(it + 1, std::lower_bound(it + 1, m_byTime.end(), clear, byX));
+            continue;
+        }
+        if (rect.intersects(legendRect)) {
+            // Under the legend: go on with the first label right of it.
+            const double clear = time->pixelToCoord(legendRect.right() + size.width() / 2.0);
             it = std::max(it + 1, std::lower_bound(it + 1, m_byTime.end(), clear, byX));
             continue;
         }

@@ -30,7 +30,8 @@ public:
 
     /// Places annotation @p id: @p text (lines separated by LF) at (@p x,
     /// @p y) in the coordinates of the plot's time axis and @p valueAxis;
-    /// the text stands centred just above that point.
+    /// the text stands centred just above that point, kept inside the chart
+    /// when that point lies beyond an edge.
     void set(int id, QCPAxis *valueAxis, const QString &text, double x, double y,
              const QColor &color, bool visible);
 
