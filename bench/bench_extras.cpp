@@ -127,9 +127,9 @@ void BM_EconomyChartOfTenThousandFills(benchmark::State &bs)
             QStringLiteral("油耗"), QStringLiteral("升/百公里"), Qt::red, {}};
         DatedChart::Series price{QStringLiteral("油价"), QStringLiteral("元/升"), Qt::blue, {}};
         for (const EconomyPoint &p : economy.consumption)
-            consumption.points.push_back({double(p.date.startOfDay().toSecsSinceEpoch()), p.value});
+            consumption.points.push_back({DatedChart::dayTime(p.date), p.value});
         for (const EconomyPoint &p : economy.price)
-            price.points.push_back({double(p.date.startOfDay().toSecsSinceEpoch()), p.value});
+            price.points.push_back({DatedChart::dayTime(p.date), p.value});
         chart.setSeries(consumption, price, QString());
         // The replot above draws into the chart's buffer; this puts it on
         // the widget.

@@ -63,7 +63,7 @@ void RefuelLog::showEconomy()
         DatedChart::Series s{name, unit, colour, {}};
         s.points.reserve(points.size());
         for (const EconomyPoint &p : points)
-            s.points.push_back({double(p.date.startOfDay().toSecsSinceEpoch()), p.value});
+            s.points.push_back({DatedChart::dayTime(p.date), p.value});
         return s;
     };
     m_c.economyChart->setSeries(

@@ -37,7 +37,23 @@ QString refuelDateText(const QDate &date)
 
 QDate refuelDateFromText(const QString &text)
 {
-    return QDate::fromString(text.trimmed(), kDateFormat);
+    const QString trimmed = text.trimmed();
+    // The stored form yyyy-MM-dd is read directly: the general format
+    // parser costs microseconds per date, which a long log's chart feels.
+    const auto digits = [&trimmed](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = trimmed[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (trimmed.size() == 10 && trimmed[4] == u'-' && trimmed[7] == u'-') {
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        if (year > 0 && month >= 0 && day >= 0) return QDate(year, month, day);
+    }
+    return QDate::fromString(trimmed, kDateFormat);
 }
 
 QString refuelFieldText(const QVariant &value)

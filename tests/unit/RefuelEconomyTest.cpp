@@ -59,3 +59,17 @@ TEST(RefuelEconomy, PointsFromTheLog)
 }
 
 }  // namespace
+
+// Dates are read in their stored form directly; every text reads as the
+// general format parser reads it.
+TEST(RefuelEconomy, DatesReadAsTheFormatParserReadsThem)
+{
+    for (const char *text : {"2024-03-07", " 2024-12-31 ", "2024-02-29", "2023-02-29", "2024-13-01",
+                             "2024-00-10", "2024-01-32", "0000-01-01", "0001-01-01", "2024-1-05",
+                             "2024/03/07", "2024-03-0x", "20240307", "", "9999-12-31"}) {
+        SCOPED_TRACE(text);
+        const QString t = QString::fromUtf8(text);
+        EXPECT_EQ(refuelDateFromText(t),
+                  QDate::fromString(t.trimmed(), QStringLiteral("yyyy-MM-dd")));
+    }
+}

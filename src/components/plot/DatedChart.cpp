@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kDaySeconds = 24 * 3600.0;
 
-void setPoints(QCPGraph *graph, const DatedChart::Series &series)
+void setPoints(QCPGraph *graph, const DatedChart::Series &series, int widthPixels)
 {
     QVector<QCPGraphData> data;
     data.reserve(static_cast<qsizetype>(series.points.size()));
@@ -19,7 +19,14 @@ void setPoints(QCPGraph *graph, const DatedChart::Series &series)
     graph->data()->set(data, true);
     graph->setName(series.name);
     graph->setPen(QPen(series.colour, 1.5));
-    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, series.colour, 4));
+    // A dot per fill while they stand apart; beyond one per 6 pixels they
+    // would merge into a thick line and cost most of the drawing.
+    const bool dots = static_cast<qsizetype>(series.points.size()) * 6 <= widthPixels;
+    graph->setScatterStyle(dots ? QCPScatterStyle(QCPScatterStyle::ssDisc, series.colour, 4)
+                                : QCPScatterStyle(QCPScatterStyle::ssNone));
+    // Smoothing a line that crosses every pixel column many times shows
+    // nothing more and costs several times as much.
+    graph->setAntialiased(dots);
     graph->valueAxis()->setLabel(series.unit);
     graph->valueAxis()->setLabelColor(series.colour);
 }
@@ -46,6 +53,7 @@ DatedChart::DatedChart(QWidget *parent) : QWidget(parent)
     auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
     ticker->setDateTimeFormat(QStringLiteral("yy-MM-dd"));
     ticker->setTickCount(4);
+    ticker->setDateTimeSpec(Qt::UTC);  // points stand at dayTime(), whole days from the epoch
     m_plot->xAxis->setTicker(ticker);
     // Slanted dates stay apart however narrow the chart is.
     m_plot->xAxis->setTickLabelRotation(-35);
@@ -89,8 +97,9 @@ QCPGraph *DatedChart::graph(int index) const
 
 void DatedChart::setSeries(const Series &left, const Series &right, const QString &emptyText)
 {
-    setPoints(m_left, left);
-    setPoints(m_right, right);
+    const int width = std::max(m_plot->axisRect()->width(), m_plot->width());
+    setPoints(m_left, left, width);
+    setPoints(m_right, right, width);
     fitValueAxis(m_left);
     fitValueAxis(m_right);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QString>
 #include <QWidget>
 
@@ -12,14 +13,15 @@ class QCustomPlot;
 
 /// A small chart of two series over calendar dates: one against the left
 /// value axis, one against the right, each drawn as a line with a dot per
-/// point, with a legend. Setting new points replaces the old ones and
+/// point (the dots left out when there are too many to tell apart), with a
+/// legend. Setting new points replaces the old ones and
 /// repaints once.
 class DatedChart : public QWidget {
     Q_OBJECT
 
 public:
     struct Point {
-        double time = 0;  ///< seconds since the epoch (the day's start)
+        double time = 0;  ///< the day's start, see dayTime()
         double value = 0;
     };
     struct Series {
@@ -30,6 +32,11 @@ public:
     };
 
     explicit DatedChart(QWidget *parent = nullptr);
+
+    /// The time of @p date on the chart: seconds from 1970-01-01 to its
+    /// start, counted in whole days. Calendar dates have no time zone, and
+    /// this needs no time-zone lookup per point.
+    static double dayTime(QDate date) { return (date.toJulianDay() - kEpochJulianDay) * 86400.0; }
 
     /// Shows @p left against the left axis and @p right against the right
     /// one; the date axis spans the points of both. @p emptyText stands in
@@ -43,6 +50,8 @@ public:
     QCPGraph *graph(int index) const;
 
 private:
+    static constexpr qint64 kEpochJulianDay = 2440588;  // 1970-01-01
+
     QCustomPlot *m_plot = nullptr;
     QCPGraph *m_left = nullptr;
     QCPGraph *m_right = nullptr;
