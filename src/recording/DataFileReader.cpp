@@ -2,9 +2,12 @@
 
 #include "acquisition/FrameText.h"
 #include "components/DialogService.h"
+#include "recording/ReplayPace.h"
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -38,7 +41,7 @@ DataFileReader::Start DataFileReader::start(const QString &path, Handlers handle
     m_lines.emplace(m_file);
     m_linesRead = 0;
     m_progress.readingStarted(static_cast<int>(m_length / kReceiveLineLength));
-    m_slice.start();
+    m_slice.start(0);
     return Start::Started;
 }
 
@@ -47,12 +50,19 @@ void DataFileReader::stop()
     if (isRunning()) finish();
 }
 
+void DataFileReader::paceChanged()
+{
+    if (isRunning()) scheduleSlice();
+}
+
 void DataFileReader::readSlice()
 {
     const unsigned reading = m_reading;
     QElapsedTimer clock;
     clock.start();
+    const ReplayPace *pace = m_handlers.pace;
     while (clock.elapsed() < kSliceMs) {
+        if (pace && m_linesRead >= pace->framesAllowed()) break;
         const DataLineReader::Line line = m_lines->next();
         using Status = DataLineReader::Status;
         if (line.status == Status::End || line.status == Status::ReadFailed) return finish();
@@ -70,6 +80,19 @@ void DataFileReader::readSlice()
         if (reading != m_reading || !isRunning()) return;  // the handler stopped the reading
     }
     endSlice();
+    scheduleSlice();
+}
+
+void DataFileReader::scheduleSlice()
+{
+    // The next slice at once, or when the pace lets the next line go; none
+    // while paused, so that a paused replay costs nothing.
+    const ReplayPace *pace = m_handlers.pace;
+    const qint64 wait = pace ? pace->msUntilFrame(m_linesRead) : 0;
+    if (wait < 0)
+        m_slice.stop();
+    else
+        m_slice.start(static_cast<int>(std::min<qint64>(wait, std::numeric_limits<int>::max())));
 }
 
 void DataFileReader::endSlice()

@@ -11,6 +11,7 @@
 #include <string_view>
 
 class DialogService;
+class ReplayPace;
 
 /// What a reading of a data file shows while it runs. The main window
 /// implements it with its progress bar, status text, annotation timer and
@@ -45,6 +46,9 @@ public:
         std::function<void()> sliceEnded;
         /// Last of the end steps; the file is closed by then.
         std::function<void()> finished;
+        /// Paces the lines (a replay at a chosen speed, or paused); none:
+        /// as fast as the reader runs. It must outlive the reading.
+        const ReplayPace *pace = nullptr;
     };
     enum class Start { Started, Busy, CannotOpen };
 
@@ -61,10 +65,18 @@ public:
     bool isRunning() const { return m_file.isOpen(); }
     /// The length in bytes of the file being read.
     qint64 fileLength() const { return m_length; }
+    /// The lines read so far by the running reading.
+    int linesRead() const { return m_linesRead; }
+    /// The pace changed (speed, pause, resume): the reading follows it now.
+    /// A paused reading waits without a timer until this is called again.
+    void paceChanged();
+    /// A slice is due: false while a paced reading is held (no timer runs).
+    bool sliceScheduled() const { return m_slice.isActive(); }
 
 private:
     void readSlice();
     void endSlice();
+    void scheduleSlice();
     void finish();
 
     ReadingProgress &m_progress;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 /// The data page's controls as the replay and the save drive them; the main
 /// window implements it.
 class DataPageView {
@@ -7,6 +9,8 @@ public:
     virtual ~DataPageView() = default;
     /// The serial port is receiving.
     virtual bool receptionRunning() const = 0;
+    /// The chosen item of the port's baud list ("1200").
+    virtual QString baudText() const = 0;
     /// Brings the curves page of the result tabs forward.
     virtual void showCurvesPage() = 0;
     /// The stop button stands in the read button's place; saving and the

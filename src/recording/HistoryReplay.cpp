@@ -2,12 +2,15 @@
 
 #include "acquisition/FrameDecoder.h"
 #include "acquisition/LiveViews.h"
+#include "acquisition/PortSettings.h"
 #include "acquisition/ReceiveText.h"
 #include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "recording/DataFileReader.h"
 #include "recording/DataFiles.h"
 #include "recording/DataPageView.h"
+
+#include <QDateTime>
 
 namespace {
 const QString kTitle = QStringLiteral("载入历史数据");
@@ -50,17 +53,32 @@ void HistoryReplay::replayHistoryFile()
     if (!path) return;
     DataFileReader::Handlers handlers;
     handlers.line = [this](std::string_view line) {
+        m_live.setPointTime(m_timeline.frameTime(m_frame));
         m_state.frame.currentText.assign(line);
         m_live.appendReceiveLine(line);
         decodeFrame(m_state.frame, m_live);
+        if (m_timeline.annotatesFrame(m_frame)) m_live.annotate();
+        ++m_frame;
     };
+    handlers.pace = &m_pace;
     handlers.finished = [this] {
         m_running = false;
+        m_pace.setPaused(false, 0);
+        m_live.setPointTime(std::nullopt);
         m_view.replayEnded();
         m_live.flush();
+        m_live.showWholeRecording();
         emit finished();
     };
-    if (!startReading(m_reader, *path, std::move(handlers), m_dialogs, kTitle)) return;
+    m_timeline = {QDateTime::currentMSecsSinceEpoch() / 1000.0, baudRateForText(m_view.baudText())};
+    m_frame = 0;
+    m_pace.begin(frameIntervalSeconds(m_timeline.baud));
+    // From here the timeline, not the annotation timer, labels the chart.
+    m_live.setPointTime(m_timeline.frameTime(0));
+    if (!startReading(m_reader, *path, std::move(handlers), m_dialogs, kTitle)) {
+        m_live.setPointTime(std::nullopt);
+        return;
+    }
     m_running = true;
     m_live.reserveForLines(linesToReserve(m_reader.fileLength()));
     m_view.replayStarted();
@@ -69,4 +87,17 @@ void HistoryReplay::replayHistoryFile()
 void HistoryReplay::stopReplay()
 {
     if (m_running) m_reader.stop();
+}
+
+void HistoryReplay::setSpeed(ReplaySpeed speed)
+{
+    m_pace.setSpeed(speed, m_reader.linesRead());
+    if (m_running) m_reader.paceChanged();
+}
+
+void HistoryReplay::setPaused(bool paused)
+{
+    if (!m_running || paused == m_pace.isPaused()) return;
+    m_pace.setPaused(paused, m_reader.linesRead());
+    m_reader.paceChanged();
 }

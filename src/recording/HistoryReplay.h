@@ -1,5 +1,8 @@
 #pragma once
 
+#include "recording/ReplayPace.h"
+#include "recording/ReplayTimeline.h"
+
 #include <QObject>
 
 class DataFileReader;
@@ -14,6 +17,12 @@ struct SharedState;
 /// Lines go as fast as the decoder runs, in slices of a few milliseconds
 /// between which the event loop runs: the window repaints, and a click on
 /// the stop button takes effect after the line in progress.
+///
+/// The curve points and the chart's annotations follow the recording's own
+/// timeline (frame n at the replay's start plus n frame intervals of the
+/// chosen baud rate); when the replay ends the chart shows it whole. The
+/// replay goes as fast as it can, or at the recording's real rate, or 4 or
+/// 16 times faster, and can be paused; a stop works at every speed.
 class HistoryReplay : public QObject {
     Q_OBJECT
 
@@ -30,6 +39,15 @@ public:
     void stopReplay();
     bool isRunning() const { return m_running; }
 
+    /// The speed of the running replay from its current line on, and of
+    /// the replays that follow.
+    void setSpeed(ReplaySpeed speed);
+    ReplaySpeed speed() const { return m_pace.speed(); }
+    /// Holds the running replay after its current line, or lets it go on.
+    /// A replay that starts or ends is not paused.
+    void setPaused(bool paused);
+    bool isPaused() const { return m_pace.isPaused(); }
+
 signals:
     void finished();
 
@@ -41,4 +59,7 @@ private:
     DialogService &m_dialogs;
     FileDialogRequest &m_dataFileDialog;
     bool m_running = false;
+    ReplayTimeline m_timeline;
+    ReplayPace m_pace;
+    qint64 m_frame = 0;  // the number of the next frame on the timeline
 };

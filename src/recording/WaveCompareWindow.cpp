@@ -125,6 +125,9 @@ void WaveCompareWindow::buildControls()
 
     iPlotX1 = makeChart(this, "iPlotX1", QRect(0, 85, 634, 182));
     iPlotX2 = makeChart(this, "iPlotX2", QRect(0, 268, 634, 182));
+    // A loaded recording opens at the configured span at its end; this
+    // button (or a double click on the curves) shows it whole and back.
+    for (PlotChart *chart : {iPlotX1, iPlotX2}) chart->addWholeRecordingAction();
     // Created after the charts, so they stand on top of them.
     标签_波形图一 = makeTitleLabel(this, u"标签_波形图一", QRect(384, 92, 240, 24), kChart1Title);
     标签_波形图二 = makeTitleLabel(this, u"标签_波形图二", QRect(384, 275, 240, 24), kChart2Title);

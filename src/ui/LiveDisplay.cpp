@@ -109,6 +109,11 @@ void LiveDisplay::showChannel(int channel, bool shown)
 
 void LiveDisplay::annotationTick()
 {
+    if (!m_pointTime) annotate();
+}
+
+void LiveDisplay::annotate()
+{
     const QString clock = m_fields.text(Field::Clock);
     if (clock.isEmpty()) return;
     QCPGraph *speed = m_state.charts.mainChannels[0];
@@ -121,6 +126,11 @@ void LiveDisplay::annotationTick()
         m_state.charts.annotation, PlotChart::channelName(speed),
         clock + QStringLiteral("\r\n") + m_fields.text(Field::Distance) + QStringLiteral("km"), x,
         kAnnotationY, kAnnotationColour, true);
+}
+
+void LiveDisplay::showWholeRecording()
+{
+    m_c.iPlotX1->showWholeRecording();
 }
 
 void LiveDisplay::scheduleFlush()

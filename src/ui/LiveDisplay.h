@@ -40,13 +40,13 @@ public:
     void fetchChartHandles() override;
     /// A channel check box was clicked (channel 1-4).
     void showChannel(int channel, bool shown);
-    /// Labels the chart with the clock and the distance (annotation timer).
+    /// The annotation timer: labels the chart unless the points follow a
+    /// replay's timeline, which places its own annotations.
     void annotationTick();
 
-    /// Stamps the curve points of the readings that follow with @p seconds
-    /// (since the epoch) in place of the current time: a replay puts its
-    /// frames on the recording's own timeline. Empty: the current time.
-    void setPointTime(std::optional<double> seconds) { m_pointTime = seconds; }
+    void setPointTime(std::optional<double> seconds) override { m_pointTime = seconds; }
+    void annotate() override;
+    void showWholeRecording() override;
 
     void reserveForLines(qsizetype lines) override;
     /// Copies fields, labels and receive text to the window now.

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -129,6 +130,16 @@ void MainWindow::connectControls()
     connect(m_c.按钮_波形对比, &QPushButton::clicked, this,
             [this] { openCompareWindow(m_state, this); });
     connect(m_c.按钮_停止读取, &QPushButton::clicked, m_replay, &HistoryReplay::stopReplay);
+    connect(m_c.组合框_回放速度, &QComboBox::currentIndexChanged, m_replay, [this](int index) {
+        // In the order of the list: 最快, 实时, ×4, ×16.
+        constexpr ReplaySpeed speeds[] = {ReplaySpeed::Fastest, ReplaySpeed::RealTime,
+                                          ReplaySpeed::Times4, ReplaySpeed::Times16};
+        if (index >= 0 && index < 4) m_replay->setSpeed(speeds[index]);
+    });
+    connect(m_c.按钮_暂停回放, &QToolButton::toggled, m_replay, [this](bool paused) {
+        m_c.按钮_暂停回放->setText(paused ? QStringLiteral("继续") : QStringLiteral("暂停"));
+        m_replay->setPaused(paused);
+    });
     connect(m_c.超级按钮_仪表切换, &QToolButton::clicked, this, &MainWindow::showStandardView);
     connect(m_c.超级按钮_仪表退出, &QToolButton::clicked, this, &MainWindow::endProgram);
     connect(m_c.选择夹1, &QTabWidget::currentChanged, this, &MainWindow::synchronise);

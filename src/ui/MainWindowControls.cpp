@@ -256,6 +256,24 @@ void buildResultTabs(QWidget *client, MainWindowControls &c)
     // The trip summary stands in the chart's toolbar row, made tall enough
     // for it; its labels have room for a long trip with its units.
     c.iPlotX1->toolBar()->setFixedHeight(kTripGroupHeight + 6);
+    // The replay's speed and pause beside the print preview: in every layout
+    // this row has room for them, left of the trip summary.
+    c.组合框_回放速度 = new QComboBox;
+    c.组合框_回放速度->setObjectName(QStringLiteral("组合框_回放速度"));
+    c.组合框_回放速度->addItems({QStringLiteral("最快"), QStringLiteral("实时"),
+                                 QStringLiteral("×4"), QStringLiteral("×16")});
+    c.组合框_回放速度->setToolTip(
+        QStringLiteral("回放速度：最快，或按记录时的速度（实时）及其4倍、16倍"));
+    c.组合框_回放速度->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c.iPlotX1->toolBar()->addWidget(c.组合框_回放速度);
+    c.按钮_暂停回放 = new QToolButton;
+    c.按钮_暂停回放->setObjectName(QStringLiteral("按钮_暂停回放"));
+    c.按钮_暂停回放->setText(QStringLiteral("暂停"));
+    c.按钮_暂停回放->setToolTip(QStringLiteral("暂停或继续回放"));
+    c.按钮_暂停回放->setCheckable(true);
+    c.按钮_暂停回放->setAutoRaise(false);  // a button, like the print preview beside it
+    c.按钮_暂停回放->setEnabled(false);
+    c.iPlotX1->toolBar()->addWidget(c.按钮_暂停回放);
     auto *trip = group(curves, u"分组框_单次数据", QStringLiteral("本次行驶情况"),
                        QRect(288, 4, kTripGroupWidth, kTripGroupHeight));
     c.分组框_单次数据 = trip;

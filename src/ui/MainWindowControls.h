@@ -90,6 +90,10 @@ struct MainWindowControls {
     // Result tabs.
     QTabWidget *选择夹2 = nullptr;
     PlotChart *iPlotX1 = nullptr;
+    // In the chart's toolbar: the replay's speed, and its pause (enabled
+    // while a replay runs; checked while it is paused).
+    QComboBox *组合框_回放速度 = nullptr;
+    QToolButton *按钮_暂停回放 = nullptr;
     QGroupBox *分组框_单次数据 = nullptr;
     QLabel *标签_本次行驶里程 = nullptr;
     QLabel *标签_本次行驶油量 = nullptr;

@@ -47,6 +47,11 @@ DataPageControls::DataPageControls(const MainWindowControls &controls,
     : m_c(controls), m_receiving(std::move(receiving))
 {}
 
+QString DataPageControls::baudText() const
+{
+    return m_c.组合框_波特率->currentText();
+}
+
 void DataPageControls::showCurvesPage()
 {
     m_c.选择夹2->setCurrentIndex(kResultCurvesPage);
@@ -56,6 +61,8 @@ void DataPageControls::replayStarted()
 {
     m_c.按钮_读取数据->hide();
     m_c.按钮_停止读取->show();
+    m_c.按钮_暂停回放->setChecked(false);
+    m_c.按钮_暂停回放->setEnabled(true);
     m_c.按钮_保存数据->setEnabled(false);
     m_c.按钮_串口->setEnabled(false);
 }
@@ -64,6 +71,8 @@ void DataPageControls::replayEnded()
 {
     m_c.按钮_读取数据->show();
     m_c.按钮_停止读取->hide();
+    m_c.按钮_暂停回放->setChecked(false);
+    m_c.按钮_暂停回放->setEnabled(false);
 }
 
 void DataPageControls::recordingSaved()

@@ -33,6 +33,7 @@ public:
     DataPageControls(const MainWindowControls &controls, std::function<bool()> receiving);
 
     bool receptionRunning() const override { return m_receiving(); }
+    QString baudText() const override;
     void showCurvesPage() override;
     void replayStarted() override;
     void replayEnded() override;

@@ -1,5 +1,7 @@
 #include "acquisition/FrameAssembler.h"
 #include "common/SharedState.h"
+#include "components/plot/ChartAnnotations.h"
+#include "components/plot/CurveFile.h"
 #include "components/plot/PlotChart.h"
 #include "recording/DataFileReader.h"
 #include "recording/HistoryReplay.h"
@@ -15,7 +17,10 @@
 #include "ui/StatusBar.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -27,6 +32,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -286,6 +294,116 @@ TEST_F(Recording, SavedRecordingReplaysToTheSameFieldsAndText)
     EXPECT_EQ(receiveText(), text);
     EXPECT_EQ(window->liveDisplay().fields().texts, fields.texts);
     EXPECT_EQ(window->liveDisplay().fields().consumptionUnit, QStringLiteral("L/小时"));
+}
+
+// Frame n of a replay lies at its start plus n frame intervals of the chosen
+// baud rate; the chart is labelled every 2 s of that timeline and shows the
+// whole recording at the end; a save writes those times into the curves.
+TEST_F(Recording, ReplayPutsTheFramesOnTheRecordingsTimeline)
+{
+    struct Case {
+        const char *baud;
+        double interval;
+        int annotations;  // frames 1-99 that cross a 2 s mark
+    };
+    const Case cases[] = {{"1200", 280.0 / 1200, 11}, {"9600", 280.0 / 9600, 1}};
+    const QString path = writeFile("trip.DAT", frames::dataFileLine(kExample).repeated(100));
+    for (const Case &rc : cases) {
+        SCOPED_TRACE(rc.baud);
+        window->liveDisplay().resetCurvesAndFields();
+        c->组合框_波特率->setCurrentText(QString::fromLatin1(rc.baud));
+        const int annotationsBefore = c->iPlotX1->annotations().count();
+        const double before = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+        replay(path);
+        const double after = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+
+        QCPGraph *speed = state.charts.mainChannels[0];
+        ASSERT_EQ(PlotChart::pointCount(speed), 100);
+        const double start = PlotChart::pointTime(speed, 0);
+        EXPECT_GE(start, before - 0.001);
+        EXPECT_LE(start, after + 0.001);
+        EXPECT_NEAR(PlotChart::pointTime(speed, 99) - start, 99 * rc.interval, 1e-6);
+
+        const ChartAnnotations &notes = c->iPlotX1->annotations();
+        EXPECT_EQ(notes.count() - annotationsBefore, rc.annotations);
+        EXPECT_NEAR(notes.x(notes.count() - 1) - start,
+                    std::ceil(rc.annotations * 2.0 / rc.interval) * rc.interval, 1e-6);
+
+        c->iPlotX1->replotNow();
+        const QCPRange shown = c->iPlotX1->timeAxis()->range();
+        EXPECT_DOUBLE_EQ(shown.lower, start);
+        EXPECT_DOUBLE_EQ(shown.upper, PlotChart::pointTime(speed, 99));
+    }
+
+    dialogs.fileAnswers.push_back(dir.filePath(QStringLiteral("again.DAT")));
+    QTest::mouseClick(c->按钮_保存数据, Qt::LeftButton);
+    const QStringList curves = curveFiles();
+    const auto speedFile = std::find_if(curves.begin(), curves.end(), [](const QString &f) {
+        return f.endsWith(curveFileSuffix(1));
+    });
+    ASSERT_NE(speedFile, curves.end());
+    const CurveFileContent saved =
+        readCurveFile(QDir(dir.filePath(QStringLiteral("Curve"))).filePath(*speedFile));
+    ASSERT_EQ(saved.points.size(), 100u);
+    EXPECT_NEAR(saved.points.back().x - saved.points.front().x, 99 * 280.0 / 9600, 1e-6);
+}
+
+// A paced replay never runs ahead of its speed: no more frames than the time
+// since its start allows, give or take one frame. Paused it holds with no
+// timer running; the stop button ends it at every speed and while paused.
+TEST_F(Recording, ReplaySpeedsPauseAndStop)
+{
+    struct Case {
+        const char *speed;
+        double framesPerSecond;  // 0: as fast as possible
+        bool pause;
+    };
+    const Case cases[] = {
+        {"实时", 1200 / 280.0, false},
+        {"×16", 16 * 1200 / 280.0, false},
+        {"实时", 1200 / 280.0, true},
+        {"最快", 0, true},
+    };
+    const QString path = writeFile("long.DAT", frames::dataFileLine(kExample).repeated(200000));
+    const auto lines = [&] { return window->liveDisplay().receiveText().lineCount(); };
+    for (const Case &rc : cases) {
+        SCOPED_TRACE(QString::fromUtf8(rc.speed).toStdString() + (rc.pause ? ", paused" : ""));
+        window->liveDisplay().resetCurvesAndFields();
+        c->组合框_回放速度->setCurrentText(QString::fromUtf8(rc.speed));
+        EXPECT_FALSE(c->按钮_暂停回放->isEnabled());
+        dialogs.fileAnswers.push_back(path);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(c->按钮_读取数据, Qt::LeftButton);
+        ASSERT_TRUE(window->replay().isRunning());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lines() > 0; }, 5000));
+        QTest::qWait(100);
+
+        if (rc.pause) {
+            ASSERT_TRUE(c->按钮_暂停回放->isEnabled());
+            QTest::mouseClick(c->按钮_暂停回放, Qt::LeftButton);
+            EXPECT_TRUE(window->replay().isPaused());
+            EXPECT_EQ(c->按钮_暂停回放->text(), QStringLiteral("继续"));
+            const qsizetype held = lines();
+            QTest::qWait(100);
+            EXPECT_EQ(lines(), held);
+            EXPECT_FALSE(window->dataFileReader().sliceScheduled());
+        } else {
+            const double seconds = clock.nsecsElapsed() / 1e9;
+            EXPECT_LE(lines(), 2 + std::floor(seconds * rc.framesPerSecond));
+            EXPECT_TRUE(window->dataFileReader().sliceScheduled());
+        }
+
+        QTest::mouseClick(c->按钮_停止读取, Qt::LeftButton);
+        EXPECT_FALSE(window->replay().isRunning());
+        EXPECT_FALSE(window->replay().isPaused());
+        EXPECT_TRUE(c->按钮_停止读取->isHidden());
+        EXPECT_FALSE(c->按钮_暂停回放->isEnabled());
+        EXPECT_FALSE(c->按钮_暂停回放->isChecked());
+        EXPECT_EQ(c->按钮_暂停回放->text(), QStringLiteral("暂停"));
+        EXPECT_LT(lines(), 200000);
+        EXPECT_EQ(PlotChart::pointCount(state.charts.mainChannels[0]), lines());
+    }
 }
 
 TEST_F(Recording, AFileThatCannotBeOpenedIsReported)

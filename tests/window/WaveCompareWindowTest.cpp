@@ -5,6 +5,7 @@
 #include "recording/WaveCompareWindow.h"
 
 #include <qcustomplot.h>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,42 @@ TEST_F(WaveCompareWindowTest, LoadingIntoChartTwoLeavesChartOne)
     EXPECT_TRUE(w.chart2()->valueAxis(0)->visible());
     EXPECT_TRUE(w.chart1()->channel(0)->visible());
     EXPECT_TRUE(w.chart1()->valueAxis(1)->visible());
+}
+
+// A loaded recording opens at the configured 8.64 s at its end; each chart's
+// "显示全部" shows it whole and back, and so does a double click on it.
+TEST_F(WaveCompareWindowTest, ALoadedRecordingIsShownWholeByTheButtonOrADoubleClick)
+{
+    writeRecording(kStemB, 400);  // 100 s
+    WaveCompareWindow w(m_state);
+    w.show();
+    choose(w, kStemB);
+    PlotChart *chart = w.chart1();
+    chart->replotNow();
+    const QCPAxis *time = chart->timeAxis();
+    EXPECT_NEAR(time->range().size(), 8.64, 1e-6);
+
+    QAction *whole = nullptr;
+    for (QAction *a : chart->toolBar()->actions())
+        if (a->text() == QStringLiteral("显示全部")) whole = a;
+    ASSERT_NE(whole, nullptr);
+    QWidget *button = chart->toolBar()->widgetForAction(whole);
+    ASSERT_TRUE(button && button->isVisible());
+    // Not under the chart's title, which stands on the toolbar's row.
+    EXPECT_FALSE(button->geometry()
+                     .translated(chart->toolBar()->mapTo(&w, QPoint()))
+                     .intersects(child<QLabel>(w, QStringLiteral("标签_波形图一"))->geometry()));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    chart->replotNow();
+    EXPECT_DOUBLE_EQ(time->range().lower, 1236400000.0);
+    EXPECT_DOUBLE_EQ(time->range().upper, 1236400000.0 + 399 * 0.25);
+    EXPECT_NEAR(w.chart2()->timeAxis()->range().size(), 8.64, 1e-6);  // chart 二 as it was
+
+    QTest::mouseDClick(chart->plot(), Qt::LeftButton, Qt::NoModifier,
+                       chart->plot()->axisRect()->rect().center());
+    chart->replotNow();
+    EXPECT_NEAR(time->range().size(), 8.64, 1e-6);
 }
 
 TEST_F(WaveCompareWindowTest, EmptyEntryClearsTheChartAndItsLabel)

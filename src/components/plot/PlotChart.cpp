@@ -423,6 +423,11 @@ QAction *PlotChart::addWholeRecordingAction()
     action->setObjectName(QStringLiteral("wholeRecordingAction"));
     action->setToolTip(QStringLiteral("显示全部曲线（双击曲线区域也可切换）"));
     connect(action, &QAction::triggered, this, &PlotChart::toggleWholeRecording);
+    // Raised, with an icon where the theme has none, like the print preview.
+    if (action->icon().isNull())
+        action->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
+    if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action)))
+        button->setAutoRaise(false);
     return action;
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+/// Seconds from the start of one frame to the next at @p baud: 28 bytes of
+/// 10 bits each (start bit, 8 data bits, stop bit). A rate of 0 or less (no
+/// rate chosen) reads as 1200 baud, the trip computer's own rate.
+double frameIntervalSeconds(int baud);
+
+/// The recording's own timeline, on which a replay puts its frames: frame n
+/// (0-based) at the replay's start plus n frame intervals of the port's baud
+/// rate, so the curves show the drive as it was driven, whatever the speed
+/// of the replay. The data file holds no times of its own.
+struct ReplayTimeline {
+    double startSeconds = 0;  // since the epoch, as the chart's time axis reads it
+    int baud = 1200;
+
+    /// The time of frame @p frame.
+    double frameTime(qint64 frame) const;
+    /// True for the first frame at or after each 2 s of the timeline (2 s,
+    /// 4 s, ...): the chart's annotation follows it, as one follows every 2 s
+    /// of live reception.
+    bool annotatesFrame(qint64 frame) const;
+};
