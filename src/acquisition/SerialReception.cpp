@@ -21,12 +21,17 @@ constexpr bool kWindows = false;
 }  // namespace
 
 SerialReception::SerialReception(SharedState &state, ReceptionView &view, LiveViews &live,
-                                 DialogService &dialogs, QSerialPort &port, QObject *parent)
-    : QObject(parent), m_state(state), m_view(view), m_live(live), m_dialogs(dialogs), m_port(port)
+                                 DialogService &dialogs, QObject *parent)
+    : QObject(parent),
+      m_state(state),
+      m_view(view),
+      m_live(live),
+      m_dialogs(dialogs),
+      m_port(new QSerialPort(this))
 {
-    connect(&m_port, &QSerialPort::readyRead, this, &SerialReception::bytesArrived);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialReception::portFailed);
-    connect(&m_port, &QIODevice::aboutToClose, this, &SerialReception::portClosing);
+    m_port->setObjectName(QStringLiteral("串口_接收"));
+    connect(m_port, &QSerialPort::readyRead, this, &SerialReception::bytesArrived);
+    connect(m_port, &QSerialPort::errorOccurred, this, &SerialReception::portFailed);
 }
 
 void SerialReception::toggleReception()
@@ -55,14 +60,14 @@ void SerialReception::start()
     }
 
     const auto device = serialDeviceForPortText(m_view.portText(), kWindows);
-    m_port.setPortName(device.value_or(QString()));
-    m_port.setBaudRate(baudRateForText(m_view.baudText()));
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    m_port->setPortName(device.value_or(QString()));
+    m_port->setBaudRate(baudRateForText(m_view.baudText()));
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setParity(QSerialPort::NoParity);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
 
-    if (device && m_port.open(QIODevice::ReadOnly)) {
+    if (device && m_port->open(QIODevice::ReadOnly)) {
         m_view.showPortState(QStringLiteral("启  动"));
         m_view.showActivity(QStringLiteral("接收中。。。"));
         m_view.setReceiving(true);
@@ -82,7 +87,7 @@ QString SerialReception::startFailureText(const QString &device) const
         reason = portText.isEmpty() ? QStringLiteral("没有填写端口号")
                                     : QStringLiteral("“%1”不是端口号或设备名").arg(portText);
     } else {
-        switch (m_port.error()) {
+        switch (m_port->error()) {
             case QSerialPort::DeviceNotFoundError:
                 reason = QStringLiteral("找不到该端口（行车电脑或串口线是否已接好？）");
                 break;
@@ -93,7 +98,7 @@ QString SerialReception::startFailureText(const QString &device) const
                 reason = QStringLiteral("该端口已被打开");
                 break;
             default:
-                reason = QStringLiteral("系统报告：") + m_port.errorString();
+                reason = QStringLiteral("系统报告：") + m_port->errorString();
                 break;
         }
     }
@@ -107,16 +112,13 @@ QString SerialReception::startFailureText(const QString &device) const
 void SerialReception::stop()
 {
     m_view.setReceptionCaption(kStart);
-    m_port.close();
+    m_port->close();
     showStopped();
 }
 
-void SerialReception::portClosing()
+void SerialReception::stopReceiving()
 {
-    if (m_view.receptionCaption() == kStop) {
-        m_view.setReceptionCaption(kStart);
-        showStopped();
-    }
+    if (m_port->isOpen()) stop();
 }
 
 void SerialReception::showStopped()
@@ -132,7 +134,7 @@ void SerialReception::bytesArrived()
 {
     // Whatever the port has is handled byte by byte, in order, and the event
     // loop runs again between reads: the window repaints on its own tick.
-    const QByteArray bytes = m_port.readAll();
+    const QByteArray bytes = m_port->readAll();
     handleReceivedBytes(m_state.frame, m_live, bytes.constData(),
                         static_cast<std::size_t>(bytes.size()));
     if (!m_live.receiveText().isEmpty())
@@ -145,8 +147,8 @@ void SerialReception::portFailed(QSerialPort::SerialPortError error)
     // that the port would otherwise raise over and over): keep every line
     // received, show reception as stopped, and say so.
     const bool portGone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
-    if (!portGone || !m_port.isOpen()) return;
-    if (m_port.bytesAvailable() > 0) bytesArrived();
+    if (!portGone || !m_port->isOpen()) return;
+    if (m_port->bytesAvailable() > 0) bytesArrived();
     stop();
     m_dialogs.showMessage(
         {QStringLiteral("串口连接已断开，数据接收已停止。\r\n已收到的数据仍然保留，可以保存。"),

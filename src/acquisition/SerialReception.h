@@ -32,16 +32,20 @@ public:
 /// serial page, the instrument panel and start-up. The state is the caption
 /// of the reception buttons: "启动" is off; "关闭" is receiving, or pending
 /// when the port did not open or the user cancelled. Received bytes go one by
-/// one, in order, to the frame assembler.
+/// one, in order, to the frame assembler. The serial port (串口_接收) is its
+/// own: no one else opens or closes it.
 class SerialReception : public QObject {
     Q_OBJECT
 
 public:
     SerialReception(SharedState &state, ReceptionView &view, LiveViews &live,
-                    DialogService &dialogs, QSerialPort &port, QObject *parent = nullptr);
+                    DialogService &dialogs, QObject *parent = nullptr);
 
     void toggleReception();
-    bool isReceiving() const { return m_port.isOpen(); }
+    bool isReceiving() const { return m_port->isOpen(); }
+    /// Ends a running reception as the stop button does (a save asks for
+    /// this before its file dialog); off or pending, nothing changes.
+    void stopReceiving();
 
 private:
     void start();
@@ -49,9 +53,6 @@ private:
     /// Shows reception as stopped (captions, status, timer, buttons, trip
     /// start values); the port is already closed or closing.
     void showStopped();
-    /// The port closes while the captions still say reception runs: someone
-    /// else closed it (a save does), so the window must stop saying so.
-    void portClosing();
     /// The message of a port that did not open: which port, why, and where
     /// the port is set.
     QString startFailureText(const QString &device) const;
@@ -62,5 +63,5 @@ private:
     ReceptionView &m_view;
     LiveViews &m_live;
     DialogService &m_dialogs;
-    QSerialPort &m_port;
+    QSerialPort *m_port;
 };

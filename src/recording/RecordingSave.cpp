@@ -2,6 +2,7 @@
 
 #include "acquisition/LiveViews.h"
 #include "acquisition/ReceiveText.h"
+#include "acquisition/SerialReception.h"
 #include "common/FileNames.h"
 #include "common/SharedState.h"
 #include "components/DialogService.h"
@@ -13,17 +14,16 @@
 
 #include <QDir>
 #include <QSaveFile>
-#include <QSerialPort>
 
 RecordingSave::RecordingSave(SharedState &state, DataFileReader &reader, LiveViews &live,
-                             DataPageView &view, DialogService &dialogs, QSerialPort &port,
+                             DataPageView &view, DialogService &dialogs, SerialReception &reception,
                              FileDialogRequest &dataFileDialog)
     : m_state(state),
       m_reader(reader),
       m_live(live),
       m_view(view),
       m_dialogs(dialogs),
-      m_port(port),
+      m_reception(reception),
       m_dataFileDialog(dataFileDialog)
 {}
 
@@ -39,8 +39,8 @@ void RecordingSave::saveRecording()
     // What is saved and then reset is what the views hold now: a replay does
     // not go on under the file dialog.
     m_reader.stop();
-    // Ends a running reception; captions and status texts stay as they are.
-    m_port.close();
+    // Received lines must not go on arriving under the file dialog.
+    m_reception.stopReceiving();
 
     m_dataFileDialog.mode = FileDialogMode::Save;
     m_dataFileDialog.title = QStringLiteral("请输入欲保存到的数据文件名：");

@@ -4,7 +4,7 @@ class DataFileReader;
 class DataPageView;
 class DialogService;
 class LiveViews;
-class QSerialPort;
+class SerialReception;
 struct FileDialogRequest;
 struct SharedState;
 
@@ -14,10 +14,11 @@ struct SharedState;
 class RecordingSave {
 public:
     RecordingSave(SharedState &state, DataFileReader &reader, LiveViews &live, DataPageView &view,
-                  DialogService &dialogs, QSerialPort &port, FileDialogRequest &dataFileDialog);
+                  DialogService &dialogs, SerialReception &reception,
+                  FileDialogRequest &dataFileDialog);
 
-    /// A reading still running (a replay or a list load) ends before the
-    /// port is closed and the file dialog shown.
+    /// A reading still running (a replay or a list load) and a running
+    /// reception end before the file dialog is shown.
     void saveRecording();
 
 private:
@@ -26,6 +27,6 @@ private:
     LiveViews &m_live;
     DataPageView &m_view;
     DialogService &m_dialogs;
-    QSerialPort &m_port;
+    SerialReception &m_reception;
     FileDialogRequest &m_dataFileDialog;
 };

@@ -19,9 +19,8 @@
 
 using widgets::make;
 
-SettingsWindow::SettingsWindow(SharedState &state, SoundPlayer &sound, QLineEdit *mainPortBox,
-                               QWidget *parent)
-    : QDialog(parent), m_state(state), m_sound(sound), m_mainPortBox(mainPortBox)
+SettingsWindow::SettingsWindow(SharedState &state, SoundPlayer &sound, QWidget *parent)
+    : QDialog(parent), m_state(state), m_sound(sound)
 {
     setObjectName(QStringLiteral("SettingsWindow"));
     setWindowTitle(QStringLiteral("设置窗口"));
@@ -36,11 +35,13 @@ SettingsWindow::SettingsWindow(SharedState &state, SoundPlayer &sound, QLineEdit
     showSettings();
 }
 
-int SettingsWindow::run(SharedState &state, SoundPlayer &sound, QLineEdit *mainPortBox,
-                        QWidget *parent, DialogService *dialogs)
+int SettingsWindow::run(SharedState &state, SoundPlayer &sound, QWidget *parent,
+                        DialogService *dialogs,
+                        const std::function<void(const QString &)> &portConfirmed)
 {
-    SettingsWindow window(state, sound, mainPortBox, parent);
+    SettingsWindow window(state, sound, parent);
     window.setDialogs(dialogs);
+    if (portConfirmed) connect(&window, &SettingsWindow::portConfirmed, &window, portConfirmed);
     return window.exec();
 }
 
@@ -116,7 +117,7 @@ void SettingsWindow::applySettings()
 
     const QString port = 编辑框_端口号->text();
     saved &= writeSetupValue(folder, SetupKey::portNumber, port);
-    if (m_mainPortBox) m_mainPortBox->setText(port);
+    emit portConfirmed(port);
 
     if (!saved && m_dialogs)
         m_dialogs->showMessage({QStringLiteral("保存设置失败！\r\n\r\n") +

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -18,17 +20,21 @@ class SettingsWindow : public QDialog {
     Q_OBJECT
 
 public:
-    /// @p mainPortBox is the main window's port box (编辑框_串口号), which
-    /// takes the confirmed port number; may be null.
-    SettingsWindow(SharedState &state, SoundPlayer &sound, QLineEdit *mainPortBox,
-                   QWidget *parent = nullptr);
+    SettingsWindow(SharedState &state, SoundPlayer &sound, QWidget *parent = nullptr);
 
     /// Builds the window, runs it modally and returns QDialog's result.
-    static int run(SharedState &state, SoundPlayer &sound, QLineEdit *mainPortBox, QWidget *parent,
-                   DialogService *dialogs = nullptr);
+    /// @p portConfirmed receives the confirmed port number (the main window
+    /// puts it into its port box).
+    static int run(SharedState &state, SoundPlayer &sound, QWidget *parent,
+                   DialogService *dialogs = nullptr,
+                   const std::function<void(const QString &)> &portConfirmed = {});
 
     /// Where a setup.ini that could not be written is reported; null: nowhere.
     void setDialogs(DialogService *dialogs) { m_dialogs = dialogs; }
+
+signals:
+    /// "确认并返回" stored @p port as the default port number.
+    void portConfirmed(const QString &port);
 
 public slots:
     /// Fills the controls from setup.ini.
@@ -45,7 +51,6 @@ private:
     SharedState &m_state;
     DialogService *m_dialogs = nullptr;
     SoundPlayer &m_sound;
-    QLineEdit *m_mainPortBox;
 
     QGroupBox *分组框1 = nullptr;
     QGroupBox *分组框4 = nullptr;

@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSerialPort>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -54,8 +53,6 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
                          QStringLiteral("串口已经关闭"));
     setStatusBar(m_statusBar);
 
-    m_serialPort = new QSerialPort(this);
-    m_serialPort->setObjectName(QStringLiteral("串口_接收"));
     m_sound = new SoundPlayer(this);
     m_faults = new FaultLookup(
         state, dialogs, *m_sound,
@@ -84,10 +81,9 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
     m_c.超级列表框_列表统计->setModel(&m_statistics->model());
     m_statisticsExport =
         new StatisticsExport(state, m_statistics->model(), *m_statusBar, dialogs, this);
+    m_reception = new SerialReception(state, *m_receptionControls, *m_live, dialogs, this);
     m_save = std::make_unique<RecordingSave>(state, *m_reader, *m_live, *m_dataPage, dialogs,
-                                             *m_serialPort, m_dataFileDialog);
-    m_reception =
-        new SerialReception(state, *m_receptionControls, *m_live, dialogs, *m_serialPort, this);
+                                             *m_reception, m_dataFileDialog);
 
     m_hintTimer.setSingleShot(true);
     m_hintTimer.setInterval(5000);
@@ -103,7 +99,7 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
 MainWindow::~MainWindow()
 {
     // Each step runs whatever an earlier one found; none reports anything.
-    m_serialPort->close();
+    m_reception->stopReceiving();
     m_reader.reset();
 }
 

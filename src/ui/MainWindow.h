@@ -25,7 +25,6 @@ class StatisticsLoader;
 class RecordingSave;
 class SerialReception;
 class SoundPlayer;
-class QSerialPort;
 class StatusBar;
 struct SharedState;
 
@@ -97,8 +96,7 @@ private:
     DialogService &m_dialogs;
     MainWindowControls m_c;
     MainMenus m_menus;
-    StatusBar *m_statusBar = nullptr;     // 状态条1
-    QSerialPort *m_serialPort = nullptr;  // 串口_接收
+    StatusBar *m_statusBar = nullptr;  // 状态条1
     LiveDisplay *m_live = nullptr;
     std::unique_ptr<ReadingProgressBar> m_readingProgress;
     std::unique_ptr<DataPageControls> m_dataPage;

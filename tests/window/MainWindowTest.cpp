@@ -1,11 +1,14 @@
 #include "common/SharedState.h"
 #include "recording/HistoryReplay.h"
+#include "settings/SettingsWindow.h"
 #include "support/ScriptedDialogService.h"
 #include "ui/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +103,40 @@ TEST(MainWindow, EndProgramLeavesTheLoopWithoutAQuestion)
     QTimer::singleShot(0, &window, [&] { window.endProgram(); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(MainWindow, PortConfirmedInTheSettingsGoesIntoThePortBox)
+{
+    QTemporaryDir program;
+    QTemporaryDir config;  // the start-with-system entry is written here
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    SharedState state;
+    state.files.programFolder = program.path();
+    ScriptedDialogService dialogs;
+    MainWindow window(state, dialogs);
+    window.controls().编辑框_串口号->setText(QStringLiteral("1"));
+
+    // Opens the settings, types @p port and leaves with @p button.
+    const auto settle = [&window](const QString &port, const char16_t *button) {
+        QTimer::singleShot(0, &window, [&window, port, button] {
+            auto *settings = window.findChild<SettingsWindow *>(QStringLiteral("SettingsWindow"));
+            ASSERT_NE(settings, nullptr);
+            settings->findChild<QLineEdit *>(QStringLiteral("编辑框_端口号"))->setText(port);
+            settings->findChild<QPushButton *>(QString::fromUtf16(button))->click();
+        });
+        window.menus().参数设置->trigger();
+    };
+    settle(QStringLiteral("/dev/ttyUSB3"), u"按钮_设置");
+    EXPECT_EQ(window.controls().编辑框_串口号->text(), QStringLiteral("/dev/ttyUSB3"));
+    settle(QStringLiteral("9"), u"按钮_取消");  // cancelled: the box stays
+    EXPECT_EQ(window.controls().编辑框_串口号->text(), QStringLiteral("/dev/ttyUSB3"));
+
+    if (hadConfig)
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(MainWindow, ClosingWithNothingOpenReportsNothing)

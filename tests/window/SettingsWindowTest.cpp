@@ -72,6 +72,12 @@ protected:
 
     QString setup(QStringView key) const { return readSetupValue(m_program.path(), key); }
 
+    // The main window's port box follows the confirmed port number.
+    void followPort(SettingsWindow &window)
+    {
+        QObject::connect(&window, &SettingsWindow::portConfirmed, &m_mainPort, &QLineEdit::setText);
+    }
+
     template <typename T>
     static T *child(SettingsWindow &window, const QString &name)
     {
@@ -91,7 +97,8 @@ protected:
 
 TEST_F(SettingsWindowTest, ControlsCarryTheirNamesPlacesAndTexts)
 {
-    SettingsWindow window(m_state, m_sound, &m_mainPort);
+    SettingsWindow window(m_state, m_sound);
+    followPort(window);
     EXPECT_EQ(window.objectName(), QStringLiteral("SettingsWindow"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("设置窗口"));
     EXPECT_TRUE(window.isModal());
@@ -161,7 +168,8 @@ TEST_F(SettingsWindowTest, OpensWithWhatSetupIniSays)
     for (const Case &c : cases) {
         QFile::remove(iniPath());
         if (c.ini) writeIni(*c.ini);
-        SettingsWindow window(m_state, m_sound, &m_mainPort);
+        SettingsWindow window(m_state, m_sound);
+        followPort(window);
         EXPECT_EQ(child<QCheckBox>(window, kAutostartProgram)->isChecked(), c.program) << c.name;
         EXPECT_EQ(child<QCheckBox>(window, kAutostartReception)->isChecked(), c.reception)
             << c.name;
@@ -175,7 +183,8 @@ TEST_F(SettingsWindowTest, OpensWithWhatSetupIniSays)
 TEST_F(SettingsWindowTest, ConfirmWritesEveryKeyAndAppliesAtOnce)
 {
     m_state.options.faultSoundEnabled = true;
-    SettingsWindow window(m_state, m_sound, &m_mainPort);
+    SettingsWindow window(m_state, m_sound);
+    followPort(window);
     QSignalSpy played(&m_sound, &SoundPlayer::playRequested);
 
     child<QCheckBox>(window, kAutostartReception)->setChecked(false);
@@ -216,7 +225,8 @@ TEST_F(SettingsWindowTest, ConfirmKeepsTheRestOfTheFileAndRemovesTheAutostartEnt
     ASSERT_TRUE(setStartWithSystem(true, m_program.path()));
     ASSERT_TRUE(QFile::exists(entryPath()));
 
-    SettingsWindow window(m_state, m_sound, &m_mainPort);
+    SettingsWindow window(m_state, m_sound);
+    followPort(window);
     child<QCheckBox>(window, kAutostartProgram)->setChecked(false);
     child<QPushButton>(window, QStringLiteral("按钮_设置"))->click();
 
@@ -232,7 +242,8 @@ TEST_F(SettingsWindowTest, ConfirmKeepsTheRestOfTheFileAndRemovesTheAutostartEnt
 TEST_F(SettingsWindowTest, ConfirmGoesOnWhenNothingCanBeWritten)
 {
     m_state.files.programFolder = m_program.filePath(QStringLiteral("gone"));
-    SettingsWindow window(m_state, m_sound, &m_mainPort);
+    SettingsWindow window(m_state, m_sound);
+    followPort(window);
     child<QLineEdit>(window, kPort)->setText(QStringLiteral("5"));
     child<QPushButton>(window, QStringLiteral("按钮_设置"))->click();
 
@@ -248,7 +259,8 @@ TEST_F(SettingsWindowTest, ConfirmOnAFullDiskKeepsTheFileAndSaysSo)
     const QByteArray before("[setup]\n端口号=2\n故障代码声音提醒=假\n; 注释\n[其他]\nx=1\n");
     writeIni(before);
     ScriptedDialogService dialogs;
-    SettingsWindow window(m_state, m_sound, &m_mainPort);
+    SettingsWindow window(m_state, m_sound);
+    followPort(window);
     window.setDialogs(&dialogs);
     child<QLineEdit>(window, kPort)->setText(QStringLiteral("5"));
     {
@@ -275,7 +287,8 @@ TEST_F(SettingsWindowTest, CancelStoresNothing)
     };
     for (const auto &[name, closeWindow] : ways) {
         writeIni(before);
-        SettingsWindow window(m_state, m_sound, &m_mainPort);
+        SettingsWindow window(m_state, m_sound);
+        followPort(window);
         window.show();
         child<QCheckBox>(window, kFaultSound)->setChecked(true);
         child<QRadioButton>(window, kStandard)->setChecked(true);

@@ -326,10 +326,7 @@ TEST_F(TextsFit, OtherWindows)
     SoundPlayer sound;
     const std::pair<const char *, std::function<std::unique_ptr<QWidget>()>> windows[] = {
         {"SettingsWindow",
-         [&] {
-             return std::make_unique<SettingsWindow>(
-                 state, sound, child<QLineEdit>("编辑框_串口号"), window.get());
-         }},
+         [&] { return std::make_unique<SettingsWindow>(state, sound, window.get()); }},
         {"WaveCompareWindow",
          [&] { return std::make_unique<WaveCompareWindow>(state, window.get()); }},
         {"RefuelWindow", [&] {
