@@ -1,5 +1,5 @@
 #include "common/ProfileFile.h"
-#include "support/WriteLimit.h"
+#include "support/WriteFaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,17 +218,18 @@ TEST_F(ProfileFileTest, Utf8FileWithOneInvalidLineStaysUtf8)
 }
 
 // A disk that fills up at the first, a middle or the last byte of the new
-// file: the write fails and the old file stays as it was.
+// file, or a rename that fails at the end: the write fails and the old file
+// stays as it was.
 TEST_F(ProfileFileTest, AFailedWriteKeepsTheOldFile)
 {
     const QByteArray before = utf8("[setup]\n端口号=3\n故障代码声音提醒=假\n标准界面=真\n");
     const qsizetype newSize = before.size() + 2;  // 端口号=COM3
-    for (qsizetype limit : {qsizetype(0), newSize / 2, newSize - 1}) {
-        SCOPED_TRACE(limit);
+    for (const WriteFault &fault : writeFaults(newSize)) {
+        SCOPED_TRACE(fault.what);
         writeBytes(before);
         bool written = true;
         {
-            WriteLimit full(limit);
+            InjectedWriteFault injected(fault);
             written = writeProfileString(path(), "setup", QStringLiteral("端口号"), "COM3");
         }
         EXPECT_FALSE(written);

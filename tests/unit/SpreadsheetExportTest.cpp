@@ -1,6 +1,6 @@
 #include "components/SpreadsheetExport.h"
 #include "support/ScriptedDialogService.h"
-#include "support/WriteLimit.h"
+#include "support/WriteFaults.h"
 #include "support/XlsxReader.h"
 
 #include <gtest/gtest.h>
@@ -215,7 +215,8 @@ TEST_F(SpreadsheetExportTest, ReportsTheOutcome)
 
 // A disk that fills up at the first byte, in the middle, at the last byte of
 // the workbook, or in the temporary files (the sheet's rows, larger than the
-// compressed workbook): the export fails and the earlier workbook stays.
+// compressed workbook), or a rename that fails at the end: the export fails
+// and the earlier workbook stays.
 TEST_F(SpreadsheetExportTest, AFailedWriteIsReportedAndKeepsTheEarlierWorkbook)
 {
     SpreadsheetExportRequest request = table(3000);
@@ -230,11 +231,13 @@ TEST_F(SpreadsheetExportTest, AFailedWriteIsReportedAndKeepsTheEarlierWorkbook)
     const QByteArray before = earlier.readAll();
     earlier.close();
 
-    for (qsizetype limit : {qsizetype(0), size / 2, size - 1, rows - 1}) {
-        SCOPED_TRACE(limit);
+    std::vector<WriteFault> faults = writeFaults(size);
+    faults.push_back({"temporary files full", rlim_t(rows - 1)});
+    for (const WriteFault &fault : faults) {
+        SCOPED_TRACE(fault.what);
         SpreadsheetWriteResult result;
         {
-            WriteLimit full{rlim_t(limit)};
+            InjectedWriteFault injected(fault);
             result = writeSpreadsheet(request, path);
         }
         EXPECT_FALSE(result.written);
