@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -218,21 +219,18 @@ std::optional<ConvertResult> openInput(QFile &in)
     return std::nullopt;
 }
 
-// The trip report of the lines up to the end or the first invalid line.
-ConvertResult writeReport(QFile &in, QFile &out, const QString &outName, int baud)
+// Writes the trip report of the lines up to the end or the first invalid
+// line; false when it could not be written. @p end and @p rows say where and
+// why the reading stopped.
+bool writeReport(QFile &in, QFileDevice &out, int baud, ReadEnd &end, long long &rows)
 {
     TripReportBuilder builder;
-    long long count = 0;
-    const ReadEnd end = readDataLines(in, count, [&](std::string_view line, long long) {
+    end = readDataLines(in, rows, [&](std::string_view line, long long) {
         builder.addLine(line);
         return true;
     });
     const QByteArray text = tripReportText(builder.report(frameSecondsAtBaud(baud))).toUtf8();
-    if (out.write(text) != text.size() || !out.flush())
-        return failure(count,
-                       QStringLiteral("%1: write failed: %2").arg(outName, out.errorString()));
-    if (end != ReadEnd::AtEnd) return failure(count, readEndError(end, in, count));
-    return {true, count, QString()};
+    return out.write(text) == text.size() && out.flush();
 }
 
 ConvertResult convertToWorkbook(QFile &in, const QString &outputPath)
@@ -298,26 +296,37 @@ ConvertResult convertDataFile(const QString &inputPath, const QString &outputPat
         return convertToWorkbook(in, outputPath);
     }
 
-    QFile out;
+    // A file is written beside its target and takes its name only when
+    // every byte is on disk: a failed conversion leaves an earlier file of
+    // that name as it was. Standard output, a pipe or a device named as the
+    // output (/dev/stdout) cannot be replaced and are written directly.
     const bool toStdout = outputPath == QStringLiteral("-");
-    const bool opened = toStdout ? out.open(stdout, QIODevice::WriteOnly)
-                                 : (out.setFileName(outputPath),
-                                    out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QFileInfo target(outputPath);
+    const bool direct = toStdout || (target.exists() && !target.isFile() && !target.isDir());
+    QFile plain;
+    QSaveFile file(outputPath);
+    QFileDevice &out = direct ? static_cast<QFileDevice &>(plain) : file;
+    if (!toStdout) plain.setFileName(outputPath);
+    const bool opened =
+        toStdout ? plain.open(stdout, QIODevice::WriteOnly) : out.open(QIODevice::WriteOnly);
     const QString outName = toStdout ? QStringLiteral("standard output") : outputPath;
     if (!opened)
         return failure(0,
                        QStringLiteral("%1: cannot be written: %2").arg(outName, out.errorString()));
+    const auto writeFailure = [&](long long rows) {
+        return failure(rows,
+                       QStringLiteral("%1: write failed: %2").arg(outName, out.errorString()));
+    };
 
     if (options.mode == ConvertMode::Report) {
-        ConvertResult result = writeReport(in, out, outName, options.baud);
-        if (!toStdout) {
-            out.close();
-            if (result.ok && out.error() != QFileDevice::NoError)
-                result =
-                    failure(result.rowsConverted,
-                            QStringLiteral("%1: write failed: %2").arg(outName, out.errorString()));
-        }
-        return result;
+        // The report of the lines before an invalid one is kept, as the CSV
+        // keeps their rows.
+        ReadEnd end = ReadEnd::AtEnd;
+        long long rows = 0;
+        if (!writeReport(in, out, options.baud, end, rows) || !(direct || file.commit()))
+            return writeFailure(rows);
+        if (end != ReadEnd::AtEnd) return failure(rows, readEndError(end, in, rows));
+        return {true, rows, QString()};
     }
 
     std::string buffer;
@@ -344,14 +353,8 @@ ConvertResult convertDataFile(const QString &inputPath, const QString &outputPat
         if (buffer.size() >= kFlushBytes && !flush()) writeFailed = true;
         return !writeFailed;
     });
-    bool written = !writeFailed && flush() && out.flush();
-    if (written && !toStdout) {
-        out.close();
-        written = out.error() == QFileDevice::NoError;
-    }
-    if (!written)
-        return failure(rows,
-                       QStringLiteral("%1: write failed: %2").arg(outName, out.errorString()));
+    const bool written = !writeFailed && flush() && out.flush() && (direct || file.commit());
+    if (!written) return writeFailure(rows);
     if (end != ReadEnd::AtEnd) return failure(rows, readEndError(end, in, rows));
     return {true, rows, QString()};
 }

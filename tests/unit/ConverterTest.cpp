@@ -1,6 +1,7 @@
 #include "statistics/DataFileConverter.h"
 #include "support/Frames.h"
 #include "support/TestFiles.h"
+#include "support/WriteFaults.h"
 #include "support/XlsxReader.h"
 
 #include <QDir>
@@ -12,6 +13,10 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +114,59 @@ TEST_F(Converter, MissingInputAndUnwritableOutputFail)
         convertDataFile(in, dir.filePath(QStringLiteral("no/such/folder/out.csv")));
     EXPECT_FALSE(unwritable.ok);
     EXPECT_TRUE(unwritable.error.contains(QStringLiteral("out.csv")));
+}
+
+// A disk that fills up while the CSV or the report is written, or a rename
+// that fails at the end: the conversion fails and an earlier file stays.
+TEST_F(Converter, AFailedWriteKeepsTheEarlierOutput)
+{
+    QByteArray lines;
+    for (int i = 0; i < 200; ++i) lines += dataFileLine(kExample);
+    const QString in = write("a.DAT", lines);
+    for (ConvertMode mode : {ConvertMode::Statistics, ConvertMode::Live, ConvertMode::Report}) {
+        const ConvertOptions options{mode, ConvertOutput::Csv, false};
+        ASSERT_TRUE(convertDataFile(in, out(), options).ok);
+        const qint64 size = QFileInfo(out()).size();
+        write("out.csv", "earlier output\r\n");
+        for (const WriteFault &fault : writeFaults(size)) {
+            SCOPED_TRACE(fault.what + " in mode " + std::to_string(int(mode)));
+            ConvertResult r;
+            {
+                InjectedWriteFault injected(fault);
+                r = convertDataFile(in, out(), options);
+            }
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.error.contains(QStringLiteral("out.csv: write failed")))
+                << r.error.toStdString();
+            EXPECT_EQ(read(out()), "earlier output\r\n");
+            EXPECT_EQ(QDir(dir.path())
+                          .entryList({QStringLiteral("out.csv*")}, QDir::Files | QDir::Hidden),
+                      QStringList{"out.csv"})
+                << "nothing left beside it";
+        }
+    }
+}
+
+// A pipe named as the output (as /dev/stdout may be) is written into, never
+// replaced by a file.
+TEST_F(Converter, WritesIntoAPipe)
+{
+    const QString in = write("a.DAT", dataFileLine(kExample));
+    const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    // Its reading end is open before the conversion, which then neither
+    // waits for a reader nor fills the pipe.
+    const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const ConvertResult r = convertDataFile(in, QFile::decodeName(pipe));
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    QByteArray received(4096, '\0');
+    const ssize_t n = ::read(reader, received.data(), size_t(received.size()));
+    ::close(reader);
+    received.resize(std::max<ssize_t>(n, 0));
+    EXPECT_TRUE(received.startsWith(kStatisticsHeader));
+    EXPECT_EQ(received.count('\n'), 2);
+    EXPECT_FALSE(QFileInfo(QFile::decodeName(pipe)).isFile()) << "still a pipe";
 }
 
 TEST_F(Converter, WorkbookNeedsAFileAndTheStatisticsColumns)
