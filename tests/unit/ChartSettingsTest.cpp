@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace {
@@ -160,6 +162,92 @@ TEST(ChartSettings, BadValuesKeepTheDesign)
     }
     // A broken section header does not let its keys land in the section before.
     EXPECT_EQ(parseChartSettings("[yaxis1]\nmin = 0\n[yaxis2\nmin = 50\n"), design);
+}
+
+// The bytes of a literal, NULs inside it included.
+template <std::size_t N>
+QByteArray withNul(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+// Hostile files: read without a crash or a hang, each into the design with
+// only what it states clearly.
+TEST(ChartSettings, HostileFiles)
+{
+    const auto minimum = [](double v) {
+        return [v](ChartSettings &s) { s.valueAxes[0].minimum = v; };
+    };
+    const auto design = [](ChartSettings &) {};
+    const auto utf16 = [](const char *text, bool littleEndian) {
+        const QString t = QString::fromUtf8(text);
+        QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : t) {
+            const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+            bytes.append(littleEndian ? lo : hi).append(littleEndian ? hi : lo);
+        }
+        return bytes;
+    };
+    QByteArray noise(8192, '\0');
+    std::uint32_t x = 2463534242u;  // xorshift: the same bytes every run
+    for (char &c : noise) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x);
+    }
+    const QByteArray longTitle(200000, 'x');
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        std::function<void(ChartSettings &)> expect;
+    };
+    const Case cases[] = {
+        {"CR line ends", "[yaxis1]\rmin = 5\r", minimum(5)},
+        {"LF line ends", "[yaxis1]\nmin = 5\n", minimum(5)},
+        {"CR LF, no end on the last line", "[yaxis1]\r\n\r\nmin = 5", minimum(5)},
+        {"UTF-16 little endian", utf16("[yaxis1]\r\nmin = 5\r\n", true), minimum(5)},
+        {"UTF-16 big endian", utf16("[chart]\nbackground = #102030\n", false),
+         [](ChartSettings &s) {
+             s.background = {0x10, 0x20, 0x30};
+         }},
+        {"random bytes", noise, design},
+        {"NUL bytes", QByteArray(4096, '\0'), design},
+        {"NUL after a number", withNul("[yaxis1]\nmin = 5\0\n"), design},
+        {"NUL in a section name", withNul("[yaxis1\0]\nmin = 5\n"), design},
+        {"a very long line, then a setting",
+         "[chart]\ntitle = " + longTitle + "\n[yaxis1]\nmin = 5\n",
+         [&](ChartSettings &s) {
+             s.title = QString::fromLatin1(longTitle);
+             s.valueAxes[0].minimum = 5;
+         }},
+        {"a very long line without an end", "[yaxis1]\nmin = " + longTitle, design},
+        {"a number too large", "[yaxis1]\nmin = 1e400\n", design},
+        {"minus zero", "[yaxis1]\nmin = -0\n", minimum(-0.0)},
+        {"hexadecimal number", "[yaxis1]\nmin = 0x10\n", design},
+        {"quoted number", "[yaxis1]\nmin = \"5\"\n", design},
+        {"full-width digit", "[yaxis1]\nmin = ５\n", design},
+        {"infinite span", "[yaxis2]\nspan = inf\n", design},
+        {"lowercase colour", "[chart]\ngrid = #a0b0c0\n",
+         [](ChartSettings &s) {
+             s.grid = {0xA0, 0xB0, 0xC0};
+         }},
+        {"quotes and SQL in a title", "[chart]\ntitle = \"'; DROP TABLE x; --\n",
+         [](ChartSettings &s) { s.title = QStringLiteral("\"'; DROP TABLE x; --"); }},
+        {"a section that never closes", "[yaxis1\nmin = 5\n", design},
+        {"only an equals sign", "[yaxis1]\n=\n", design},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ini.cfg"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeTestFile(path, c.bytes);
+        const std::optional<ChartSettings> read = readChartSettingsFile(path);
+        ASSERT_TRUE(read.has_value());
+        ChartSettings expected = builtInChartSettings();
+        c.expect(expected);
+        EXPECT_EQ(*read, expected);
+    }
 }
 
 TEST(ChartSettings, MissingOrUnreadableFileGivesNoSettings)

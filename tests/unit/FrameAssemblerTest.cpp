@@ -56,6 +56,16 @@ const Bytes kShort = [] {
     return b;
 }();
 const Bytes kTail(kA.begin() + 18, kA.end());  // reception starts mid-frame
+const Bytes kLong = [] {
+    Bytes b = bytesOf(kExample);
+    b.insert(b.begin() + 20, 0x00);  // one byte too many
+    return b;
+}();
+const Bytes kEveryByte = [] {  // 00 01 ... FD FE FF
+    Bytes b(256);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = std::uint8_t(i);
+    return b;
+}();
 
 struct StreamCase {
     const char *name;
@@ -94,6 +104,33 @@ TEST(FrameAssembler, DeliversAndLosesFramesByItsRules)
          40,
          std::string(56, '1')},
         {"nothing", {}, {}, 0, ""},
+        // Hostile lines: each loses at most the frame after it.
+        {"one byte long loses only itself", concat({kLong, kA}), {kFrameA}, 0, ""},
+        {"28 NUL bytes ending in FD lose the next frame",
+         concat({Bytes(27, 0x00), Bytes{0xFD}, kA, kB}),
+         {kFrameB},
+         0,
+         ""},
+        {"every byte value once loses the next frame",
+         concat({kEveryByte, kA, kB}),
+         {kFrameB},
+         0,
+         ""},
+        {"a run of FD bytes loses the next frame",
+         concat({Bytes(100, 0xFD), kA, kB}),
+         {kFrameB},
+         0,
+         ""},
+        {"start markers without a frame lose the next frame",
+         concat({Bytes{0xFF, 0xFE, 0xFF, 0xFE}, kA, kB}),
+         {kFrameB},
+         0,
+         ""},
+        {"FD as the first byte received loses the next frame",
+         concat({Bytes{0xFD}, kA, kB}),
+         {kFrameB},
+         0,
+         ""},
     };
     for (const auto &c : cases) {
         for (size_t chunk : {c.stream.size(), size_t{1}, size_t{7}}) {

@@ -1,10 +1,12 @@
 #include "components/plot/ChartSettings.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QtDebug>
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
@@ -230,9 +232,12 @@ ChartSettings parseChartSettings(std::string_view input)
     std::string section;
     int lineNumber = 0;
     while (!input.empty()) {
-        const size_t eol = input.find('\n');
+        // Lines end at LF, CR LF or a CR alone (older editors).
+        const size_t eol = input.find_first_of("\r\n");
         const std::string_view line = trimmed(input.substr(0, eol));
-        input.remove_prefix(eol == std::string_view::npos ? input.size() : eol + 1);
+        size_t next = eol == std::string_view::npos ? input.size() : eol + 1;
+        if (next < input.size() && input[eol] == '\r' && input[next] == '\n') ++next;
+        input.remove_prefix(next);
         ++lineNumber;
 
         if (line.empty() || line.front() == '#' || line.front() == ';') continue;
@@ -268,8 +273,16 @@ std::optional<ChartSettings> readChartSettingsFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
+    // Windows editors may save the file as UTF-16, with its byte order mark.
+    const auto utf16 = bytes.startsWith("\xFF\xFE")   ? QStringConverter::Utf16LE
+                       : bytes.startsWith("\xFE\xFF") ? QStringConverter::Utf16BE
+                                                      : std::optional<QStringConverter::Encoding>();
+    if (utf16) {
+        QStringDecoder decoder(*utf16, QStringConverter::Flag::Stateless);
+        bytes = QString(decoder(QByteArrayView(bytes).sliced(2))).toUtf8();
+    }
     return parseChartSettings(
         std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }

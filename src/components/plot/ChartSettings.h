@@ -70,14 +70,15 @@ struct ChartSettings {
 /// read, and what every key missing from the file keeps.
 ChartSettings builtInChartSettings();
 
-/// Reads the text of a settings file over the built-in design. Unknown
-/// sections and keys are passed over; a value that cannot be read (a bad
-/// number, colour, axis number...) keeps the built-in value and is reported
-/// with qWarning. A logarithmic axis whose minimum is not above 0 takes the
+/// Reads the text of a settings file over the built-in design. Lines end at
+/// LF, CR LF or CR. Unknown sections and keys are passed over; a value that
+/// cannot be read (a bad number, colour, axis number...) keeps the built-in
+/// value and is reported with qWarning. A logarithmic axis whose minimum is not above 0 takes the
 /// built-in minimum (or 1 where that is not above 0 either).
 ChartSettings parseChartSettings(std::string_view text);
 
-/// Reads the settings file at @p path (UTF-8, an optional byte order mark).
+/// Reads the settings file at @p path (UTF-8 with an optional byte order
+/// mark, or UTF-16 with its byte order mark).
 /// No value when the file is missing or cannot be read; the caller decides
 /// what to show then (PlotChart shows the built-in design).
 std::optional<ChartSettings> readChartSettingsFile(const QString &path);
