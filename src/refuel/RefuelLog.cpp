@@ -13,11 +13,11 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTreeView>
 #include <QUrl>
 
@@ -221,13 +221,12 @@ void RefuelLog::exportRefuelLogToText()
          m_state.files.programFolder, nowText() + QStringLiteral(".txt"), QStringLiteral("txt")});
     if (!path) return;
 
+    // Written beside the target and put in its place only when whole: a
+    // failed export leaves an earlier file of that name as it was.
     const QByteArray bytes = refuelTextFile(m_model->rows());
-    QFile file(*path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                   file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    written = written && file.error() == QFileDevice::NoError;
-    if (!written) {
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
         m_dialogs.showMessage(
             {QStringLiteral("导出文本失败！\r\n\r\n") + QDir::toNativeSeparators(*path),
              QStringLiteral("错误"), MessageButtons::Ok, MessageIcon::Critical});

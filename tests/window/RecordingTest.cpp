@@ -11,7 +11,7 @@
 #include "support/PseudoTerminal.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestFiles.h"
-#include "support/WriteLimit.h"
+#include "support/WriteFaults.h"
 #include "ui/LiveDisplay.h"
 #include "ui/MainWindow.h"
 #include "ui/StatusBar.h"
@@ -181,20 +181,20 @@ TEST_F(Recording, DataFileThatCannotBeWrittenResetsNothing)
 
 // A disk that fills up at the first, a middle or the last byte of a short
 // recording (it fits in the write buffer, so the failure only shows when the
-// buffer goes to disk): the earlier file of that name stays, the failure is
-// told and nothing is reset.
+// buffer goes to disk), or a rename that fails at the end: the earlier file
+// of that name stays, the failure is told and nothing is reset.
 TEST_F(Recording, SaveOnAFullDiskKeepsTheEarlierFileAndResetsNothing)
 {
     for (int i = 0; i < 282; ++i) receive(std::string(kExample));
     const QByteArray text = receiveText();
     ASSERT_EQ(text.size(), 282 * 58);
     const QString path = writeFile("x.DAT", "earlier recording\r\n");
-    for (qsizetype limit : {qsizetype(0), text.size() / 2, text.size() - 1}) {
-        SCOPED_TRACE(limit);
+    for (const WriteFault &fault : writeFaults(text.size())) {
+        SCOPED_TRACE(fault.what);
         dialogs.messages.clear();
         dialogs.fileAnswers.push_back(path);
         {
-            WriteLimit full{rlim_t(limit)};
+            InjectedWriteFault injected(fault);
             QTest::mouseClick(c->按钮_保存数据, Qt::LeftButton);
         }
         ASSERT_EQ(dialogs.messages.size(), 1u);

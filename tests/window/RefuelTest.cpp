@@ -6,6 +6,7 @@
 #include "refuel/RefuelWindow.h"
 #include "support/DamagedDatabase.h"
 #include "support/ScriptedDialogService.h"
+#include "support/WriteFaults.h"
 #include "support/XlsxReader.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -553,6 +555,42 @@ TEST_F(RefuelTest, ExportsTheListAsText)
     const size_t before = dialogs.messages.size();
     log->exportRefuelLogToText();
     EXPECT_EQ(dialogs.messages.size(), before);
+}
+
+// A disk that fills up while the text is written, or a rename that fails
+// at the end: the failure is told and the earlier file stays as it was.
+TEST_F(RefuelTest, AFailedTextExportKeepsTheEarlierFile)
+{
+    loadTwo();
+    const QString path = folder.filePath(QStringLiteral("log.txt"));
+    dialogs.fileAnswers = {path};
+    log->exportRefuelLogToText();
+    const qint64 size = QFileInfo(path).size();
+    ASSERT_GT(size, 100);
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    earlier.write("earlier export\r\n");
+    earlier.close();
+
+    for (const WriteFault &fault : writeFaults(size)) {
+        SCOPED_TRACE(fault.what);
+        dialogs.fileAnswers = {path};
+        {
+            InjectedWriteFault injected(fault);
+            log->exportRefuelLogToText();
+        }
+        EXPECT_EQ(dialogs.messages.back(),
+                  (MessageBoxRequest{
+                      QStringLiteral("导出文本失败！\r\n\r\n") + QDir::toNativeSeparators(path),
+                      QStringLiteral("错误"), MessageButtons::Ok, MessageIcon::Critical}));
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), QByteArray("earlier export\r\n"));
+        EXPECT_EQ(
+            QDir(folder.path()).entryList({QStringLiteral("log.txt*")}, QDir::Files | QDir::Hidden),
+            QStringList{"log.txt"})
+            << "nothing left beside it";
+    }
 }
 
 TEST_F(RefuelTest, ExportsTheListIntoAWorkbook)
