@@ -16,6 +16,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include <optional>
+
 namespace {
 
 const QString kCodeColumn = QStringLiteral("故障代码");
@@ -47,18 +49,17 @@ void appendRow(QStandardItemModel *model, const QString &codeText, const QString
 
 /// The meaning column of the row for a five-digit code that stands for
 /// generic code @p generic: which code it is and its meaning from the generic
-/// table.
-QString genericCodeText(Database &db, const QString &generic)
+/// table; nothing when the generic table cannot be read.
+std::optional<QString> genericCodeText(Database &db, const QString &generic)
 {
     const QString genericTable = faultCodeTableNames().back();
     const int set =
         db.query(QStringLiteral("SELECT 故障含义 FROM \"%1\" WHERE 故障代码 = ?").arg(genericTable),
                  {generic});
+    if (set < 0) return std::nullopt;
     QString meaning;
-    if (set >= 0) {
-        db.moveFirst(set);
-        if (!db.isPastLast(set)) meaning = db.readField(set, kMeaningColumn).toString();
-    }
+    db.moveFirst(set);
+    if (!db.isPastLast(set)) meaning = db.readField(set, kMeaningColumn).toString();
     if (meaning.isEmpty())
         return QStringLiteral("即通用故障码%1，%2中没有它的含义").arg(generic, genericTable);
     return QStringLiteral("即通用故障码%1：%2").arg(generic, meaning);
@@ -104,7 +105,11 @@ void FaultLookup::lookUpFaultCode()
 
     QString select = QStringLiteral("SELECT DISTINCT 故障代码, 故障含义 FROM \"%1\"").arg(table);
     QVariantList parameters;
-    if (!text.isEmpty()) {
+    if (text.contains(QChar(u'\0'))) {
+        // No code holds a NUL, and the database would read the pattern only
+        // up to it (matching every code): nothing matches.
+        select += QStringLiteral(" WHERE 0");
+    } else if (!text.isEmpty()) {
         // The text is looked for as it stands: LIKE's own pattern
         // characters in it are escaped.
         select += QStringLiteral(" WHERE 故障代码 LIKE ? ESCAPE '\\'");
@@ -114,28 +119,37 @@ void FaultLookup::lookUpFaultCode()
             .replace(u'_', QStringLiteral("\\_"));
         parameters.append(u'%' + literal + u'%');
     }
-    const int set = db.query(select, parameters);
-    if (set < 0) {
-        // A table that cannot be read is damage, not "no such code".
+    // A table that cannot be read is damage, not "no such code"; the grid
+    // keeps what it shows.
+    const auto damaged = [&] {
         db.close();
         wait.restore();
         reportDamagedDatabase();
-        return;
-    }
+    };
+    const int set = db.query(select, parameters);
+    if (set < 0) return damaged();
 
-    m_model->removeRows(0, m_model->rowCount());
-    QStringList listed;
+    QStringList codes, meanings;
     for (db.moveFirst(set); !db.isPastLast(set); db.moveNext(set)) {
-        listed.append(db.readField(set, kCodeColumn).toString());
-        appendRow(m_model, listed.back(), db.readField(set, kMeaningColumn).toString());
+        codes.append(db.readField(set, kCodeColumn).toString());
+        meanings.append(db.readField(set, kMeaningColumn).toString());
     }
     // The five-digit table keeps no copy of the generic codes its codes
     // 16384-17383 stand for: one more row shows the generic code's meaning.
     if (table == faultCodeTableNames().front()) {
-        const QString generic = genericCodeToAdd(text, listed);
-        if (!generic.isEmpty()) appendRow(m_model, text, genericCodeText(db, generic));
+        const QString generic = genericCodeToAdd(text, codes);
+        if (!generic.isEmpty()) {
+            const std::optional<QString> meaning = genericCodeText(db, generic);
+            if (!meaning) return damaged();
+            codes.append(text);
+            meanings.append(*meaning);
+        }
     }
     db.close();
+
+    m_model->removeRows(0, m_model->rowCount());
+    for (qsizetype row = 0; row < codes.size(); ++row)
+        appendRow(m_model, codes[row], meanings[row]);
     // An empty grid alone looks like a failure: say that nothing matched.
     if (m_model->rowCount() == 0) {
         m_dialogs.showMessage(

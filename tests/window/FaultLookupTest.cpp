@@ -236,6 +236,26 @@ TEST_F(FaultLookupTest, ADamagedTableIsReportedNotShownAsNoMatch)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A five-digit code of a generic code whose meaning cannot be read from the
+// damaged generic table: damage, not "no meaning".
+TEST_F(FaultLookupTest, ADamagedGenericTableIsReportedForAFiveDigitCode)
+{
+    lookUp("30");  // rows from before the trouble
+    damageTablePage(folder.filePath("OBD.db"), kKey, faultCodeTableNames().back());
+    dialogs.messageAnswers = {MessageAnswer::Ok};
+    EXPECT_EQ(lookUp("16684"), QStringList({"1230", "1302", "3011"})) << "the grid keeps its rows";
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
+              (MessageBoxRequest{QStringLiteral("OBD数据库已损坏！\r\n\r\n按取消键退出本系统"),
+                                 QStringLiteral("提示信息！"), MessageButtons::OkCancel,
+                                 MessageIcon::Exclamation}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The five-digit table itself still answers.
+    dialogs.messages.clear();
+    EXPECT_EQ(lookUp("44"), QStringList({"4444"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 // Hostile query texts are looked for as they stand: quotes, SQL and the
 // pattern characters of LIKE find only codes that contain them.
 TEST_F(FaultLookupTest, HostileQueryTexts)
@@ -255,6 +275,11 @@ TEST_F(FaultLookupTest, HostileQueryTexts)
         {QStringLiteral("\\"), {}},
         {QString(100000, u'3'), {}},
         {QStringLiteral("３０"), {}},
+        // The database reads a pattern only up to a NUL: without care, "30"
+        // and a NUL would list every code.
+        {QString(QChar(u'\0')), {}},
+        {QStringLiteral("30") + QChar(u'\0') + QStringLiteral("xyz"), {}},
+        {QStringLiteral("\t30\n"), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.query.left(20).toStdString());
