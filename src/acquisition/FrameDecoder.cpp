@@ -1,15 +1,12 @@
 #include "acquisition/FrameDecoder.h"
 
 #include "acquisition/AcquisitionSink.h"
+#include "acquisition/FrameLayout.h"
 #include "acquisition/FrameText.h"
 #include "common/SharedState.h"
 
 namespace {
 
-// Scale factors are multiplied, not divided: that is how the trip computer's
-// values have always been computed, and what recorded data was shown as.
-constexpr double kMilli = 0.001;
-constexpr double kTenth = 0.1;
 constexpr double kHundredth = 0.01;
 constexpr unsigned kOneByteFormThreshold = 10000;
 
@@ -24,11 +21,22 @@ unsigned readField(std::string_view text, size_t first, size_t count)
     return value < 0 ? 0u : static_cast<unsigned>(value);
 }
 
+unsigned raw(std::string_view text, Field f)
+{
+    const FrameField &layout = frameField(f);
+    return readField(text, layout.first, layout.digits);
+}
+
+double scaled(std::string_view text, Field f)
+{
+    return raw(text, f) * fieldScale(f);
+}
+
 // The one-byte forms keep only the second byte b of the field and give
 // (256 - b) * 0.01.
-double oneByteMagnitude(std::string_view text, size_t secondBytePosition)
+double oneByteMagnitude(std::string_view text, Field f)
 {
-    return (256.0 - readField(text, secondBytePosition, 2)) * kHundredth;
+    return (256.0 - readField(text, frameField(f).first + 2, 2)) * kHundredth;
 }
 
 }  // namespace
@@ -36,28 +44,34 @@ double oneByteMagnitude(std::string_view text, size_t secondBytePosition)
 TripReading decodeFrameText(std::string_view text)
 {
     TripReading r;
-    r.faultCode = std::string(text.size() > 4 ? text.substr(4, 4) : std::string_view{});
-    r.batteryVoltage = readField(text, 9, 4) * kMilli;
-    r.coolantTemperature = readField(text, 13, 4) * kTenth;
-    r.engineSpeed = static_cast<int>(readField(text, 17, 4));
+    const FrameField &code = frameField(Field::FaultCode);
+    r.faultCode =
+        std::string(text.size() > code.first - 1 ? text.substr(code.first - 1, code.digits)
+                                                 : std::string_view{});
+    r.batteryVoltage = scaled(text, Field::BatteryVoltage);
+    r.coolantTemperature = scaled(text, Field::CoolantTemperature);
+    r.engineSpeed = static_cast<int>(raw(text, Field::EngineSpeed));
 
-    const unsigned advance = readField(text, 21, 4);
-    r.ignitionAdvance =
-        advance <= kOneByteFormThreshold ? advance * kHundredth : -oneByteMagnitude(text, 23);
+    const unsigned advance = raw(text, Field::IgnitionAdvance);
+    r.ignitionAdvance = advance <= kOneByteFormThreshold
+                            ? advance * fieldScale(Field::IgnitionAdvance)
+                            : -oneByteMagnitude(text, Field::IgnitionAdvance);
 
-    r.injectionPulseWidth = readField(text, 25, 4) * kHundredth;
+    r.injectionPulseWidth = scaled(text, Field::InjectionPulseWidth);
 
-    const unsigned consumption = readField(text, 29, 4);
+    const unsigned consumption = raw(text, Field::InstantConsumption);
     r.consumptionPerHour = consumption > kOneByteFormThreshold;
-    r.instantConsumption =
-        r.consumptionPerHour ? oneByteMagnitude(text, 31) : consumption * kHundredth;
+    r.instantConsumption = r.consumptionPerHour
+                               ? oneByteMagnitude(text, Field::InstantConsumption)
+                               : consumption * fieldScale(Field::InstantConsumption);
 
-    r.vehicleSpeed = static_cast<int>(readField(text, 33, 2));
-    r.distance = readField(text, 35, 4) * kTenth;
-    r.fuelUsed = readField(text, 39, 4) * kHundredth;
-    r.averageConsumption = readField(text, 43, 4) * kHundredth;
-    r.clockHour = static_cast<int>(readField(text, 47, 2));
-    r.clockMinute = static_cast<int>(readField(text, 49, 2));
+    r.vehicleSpeed = static_cast<int>(raw(text, Field::VehicleSpeed));
+    r.distance = scaled(text, Field::Distance);
+    r.fuelUsed = scaled(text, Field::FuelUsed);
+    r.averageConsumption = scaled(text, Field::AverageConsumption);
+    const std::size_t clock = frameField(Field::Clock).first;
+    r.clockHour = static_cast<int>(readField(text, clock, 2));
+    r.clockMinute = static_cast<int>(readField(text, clock + 2, 2));
     return r;
 }
 

@@ -1,33 +1,18 @@
 #pragma once
 
+#include "acquisition/FrameLayout.h"
+
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
-/// The number fields of the data panel, in the order publication writes
-/// them. The texts here are the fields' contents; the window copies them into
-/// its edit boxes on its display tick, so a fast replay does not repaint per
-/// reading.
-enum class Field : int {
-    FaultCode,
-    BatteryVoltage,
-    CoolantTemperature,
-    EngineSpeed,
-    IgnitionAdvance,
-    InjectionPulseWidth,
-    InstantConsumption,
-    VehicleSpeed,
-    Distance,
-    FuelUsed,
-    AverageConsumption,
-    Clock,
-};
-inline constexpr int kFieldCount = 12;
-
 inline const QString kUnitPer100Km = QStringLiteral("L/100km");
 inline const QString kUnitPerHour = QStringLiteral("L/小时");
 
+/// The texts of the data panel's fields, indexed by Field. The window copies
+/// them into its edit boxes on its display tick, so a fast replay does not
+/// repaint per reading.
 struct LiveFields {
     std::array<QString, kFieldCount> texts;
     QString consumptionUnit = kUnitPer100Km;  ///< text of the consumption's unit label

@@ -82,6 +82,8 @@ void appendHeader(std::string &out, ConvertMode mode)
         "序号",           "故障码",       "电瓶电压(V)",       "水温(度)",     "转速(转/分)",
         "点火提前角(度)", "喷油脉宽(ms)", "瞬时油耗",          "瞬时油耗单位", "车速(公里/小时)",
         "里程(公里)",     "总耗油量(升)", "平均油耗(L/100km)", "时钟"};
+    // The row number, each field, and the consumption's unit after it.
+    static_assert(std::size(kLive) == 2 + kFieldCount);
     if (mode == ConvertMode::Live) {
         for (std::size_t i = 0; i < std::size(kLive); ++i) {
             if (i) out.push_back(',');
@@ -102,7 +104,7 @@ void appendStatisticsRow(std::string &out, const StatisticsRow &row, bool spread
     std::string cell;
     for (int column = 0; column < kStatisticsColumnCount; ++column) {
         if (column) out.push_back(',');
-        if (column == 1) {
+        if (column == statisticsColumn(Field::FaultCode)) {
             cell.clear();
             appendStatisticsCell(cell, row, column);
             appendFileTextCell(out, cell, spreadsheetSafe);
@@ -124,39 +126,64 @@ void appendLiveRow(std::string &out, std::string_view line, long long number, bo
 {
     const TripReading r = decodeFrameText(line);
     appendInt(out, number);
-    out.push_back(',');
-    appendFileTextCell(out, r.faultCode, spreadsheetSafe);
-    for (double v : {r.batteryVoltage, r.coolantTemperature}) {
+    for (const FrameField &column : kFrameFields) {
         out.push_back(',');
-        appendNumberText(out, v);
+        switch (column.field) {
+            case Field::FaultCode:
+                appendFileTextCell(out, r.faultCode, spreadsheetSafe);
+                break;
+            case Field::BatteryVoltage:
+                appendNumberText(out, r.batteryVoltage);
+                break;
+            case Field::CoolantTemperature:
+                appendNumberText(out, r.coolantTemperature);
+                break;
+            case Field::EngineSpeed:
+                appendInt(out, r.engineSpeed);
+                break;
+            case Field::IgnitionAdvance:
+                appendNumberText(out, r.ignitionAdvance);
+                break;
+            case Field::InjectionPulseWidth:
+                appendNumberText(out, r.injectionPulseWidth);
+                break;
+            case Field::InstantConsumption: {
+                // The consumption is followed by its unit, which the form of
+                // the field decides.
+                static const std::string perHour = kUnitPerHour.toStdString();
+                static const std::string per100Km = kUnitPer100Km.toStdString();
+                appendNumberText(out, r.instantConsumption);
+                out.push_back(',');
+                out.append(r.consumptionPerHour ? perHour : per100Km);
+                break;
+            }
+            case Field::VehicleSpeed:
+                appendInt(out, r.vehicleSpeed);
+                break;
+            case Field::Distance:
+                appendNumberText(out, r.distance);
+                break;
+            case Field::FuelUsed:
+                appendNumberText(out, r.fuelUsed);
+                break;
+            case Field::AverageConsumption:
+                appendNumberText(out, r.averageConsumption);
+                break;
+            case Field::Clock: {
+                // The clock's text comes from the fields' own formatting; most
+                // lines of a file repeat the previous line's clock.
+                static thread_local int lastHour = -1, lastMinute = -1;
+                static thread_local std::string lastClock;
+                if (r.clockHour != lastHour || r.clockMinute != lastMinute) {
+                    lastHour = r.clockHour;
+                    lastMinute = r.clockMinute;
+                    lastClock = clockText(r.clockHour, r.clockMinute).toStdString();
+                }
+                out.append(lastClock);
+                break;
+            }
+        }
     }
-    out.push_back(',');
-    appendInt(out, r.engineSpeed);
-    for (double v : {r.ignitionAdvance, r.injectionPulseWidth, r.instantConsumption}) {
-        out.push_back(',');
-        appendNumberText(out, v);
-    }
-    out.push_back(',');
-    static const std::string perHour = kUnitPerHour.toStdString();
-    static const std::string per100Km = kUnitPer100Km.toStdString();
-    out.append(r.consumptionPerHour ? perHour : per100Km);
-    out.push_back(',');
-    appendInt(out, r.vehicleSpeed);
-    for (double v : {r.distance, r.fuelUsed, r.averageConsumption}) {
-        out.push_back(',');
-        appendNumberText(out, v);
-    }
-    out.push_back(',');
-    // The clock's text comes from the fields' own formatting; most lines of a
-    // file repeat the previous line's clock.
-    static thread_local int lastHour = -1, lastMinute = -1;
-    static thread_local std::string lastClock;
-    if (r.clockHour != lastHour || r.clockMinute != lastMinute) {
-        lastHour = r.clockHour;
-        lastMinute = r.clockMinute;
-        lastClock = clockText(r.clockHour, r.clockMinute).toStdString();
-    }
-    out.append(lastClock);
     out.append(kRowEnd);
 }
 

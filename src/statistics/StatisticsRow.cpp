@@ -1,5 +1,6 @@
 #include "statistics/StatisticsRow.h"
 
+#include "acquisition/FrameLayout.h"
 #include "acquisition/FrameText.h"
 #include "common/NumberText.h"
 
@@ -27,17 +28,50 @@ void appendUnsigned(std::string &out, unsigned value)
     out.append(buf, res.ptr);
 }
 
-void appendScaled(std::string &out, unsigned raw, int decimals)
+// The field a column after the row number shows; nothing for the row
+// number and for columns beyond the last.
+std::optional<Field> fieldOfColumn(int column)
 {
-    appendScaledDigits(out, raw, decimals);
+    if (column < 1 || column > kFieldCount) return std::nullopt;
+    return static_cast<Field>(column - 1);
 }
 
-void appendHundredthsOrInfinity(std::string &out, unsigned raw)
+// The raw number of a numeric field.
+unsigned rawValue(const StatisticsRow &r, Field f)
 {
-    if (raw > kAboveRangeRaw)
-        out.append(kInfinity);
-    else
-        appendScaled(out, raw, 2);
+    switch (f) {
+        case Field::BatteryVoltage:
+            return r.batteryVoltage;
+        case Field::CoolantTemperature:
+            return r.coolantTemperature;
+        case Field::EngineSpeed:
+            return r.engineSpeed;
+        case Field::IgnitionAdvance:
+            return r.ignitionAdvance;
+        case Field::InjectionPulseWidth:
+            return r.injectionPulseWidth;
+        case Field::InstantConsumption:
+            return r.instantConsumption;
+        case Field::VehicleSpeed:
+            return r.vehicleSpeed;
+        case Field::Distance:
+            return r.distance;
+        case Field::FuelUsed:
+            return r.fuelUsed;
+        case Field::AverageConsumption:
+            return r.averageConsumption;
+        case Field::FaultCode:
+        case Field::Clock:
+            break;
+    }
+    return 0;
+}
+
+// The advance and the consumption show "∞" above 650: the list does not
+// read their one-byte forms.
+bool capped(Field f)
+{
+    return f == Field::IgnitionAdvance || f == Field::InstantConsumption;
 }
 
 }  // namespace
@@ -58,100 +92,78 @@ std::optional<StatisticsRow> parseStatisticsLine(std::string_view line, std::uin
     if (!line.starts_with(kFrameStartText)) return std::nullopt;
     StatisticsRow r;
     r.number = number;
-    for (std::size_t i = 0; i < 4 && 4 + i < line.size(); ++i) r.faultCode[i] = line[4 + i];
-    auto u16 = [&](std::size_t first) { return static_cast<std::uint16_t>(field(line, first, 4)); };
-    auto u8 = [&](std::size_t first) { return static_cast<std::uint8_t>(field(line, first, 2)); };
-    r.batteryVoltage = u16(9);
-    r.coolantTemperature = u16(13);
-    r.engineSpeed = u16(17);
-    r.ignitionAdvance = u16(21);
-    r.injectionPulseWidth = u16(25);
-    r.instantConsumption = u16(29);
-    r.vehicleSpeed = u8(33);
-    r.distance = u16(35);
-    r.fuelUsed = u16(39);
-    r.averageConsumption = u16(43);
-    r.clockHour = u8(47);
-    r.clockMinute = u8(49);
+    const FrameField &code = frameField(Field::FaultCode);
+    for (std::size_t i = 0; i < code.digits && code.first - 1 + i < line.size(); ++i)
+        r.faultCode[i] = line[code.first - 1 + i];
+    auto raw = [&](Field f) {
+        const FrameField &layout = frameField(f);
+        return field(line, layout.first, layout.digits);
+    };
+    auto u16 = [&](Field f) { return static_cast<std::uint16_t>(raw(f)); };
+    auto u8 = [&](Field f) { return static_cast<std::uint8_t>(raw(f)); };
+    r.batteryVoltage = u16(Field::BatteryVoltage);
+    r.coolantTemperature = u16(Field::CoolantTemperature);
+    r.engineSpeed = u16(Field::EngineSpeed);
+    r.ignitionAdvance = u16(Field::IgnitionAdvance);
+    r.injectionPulseWidth = u16(Field::InjectionPulseWidth);
+    r.instantConsumption = u16(Field::InstantConsumption);
+    r.vehicleSpeed = u8(Field::VehicleSpeed);
+    r.distance = u16(Field::Distance);
+    r.fuelUsed = u16(Field::FuelUsed);
+    r.averageConsumption = u16(Field::AverageConsumption);
+    const std::size_t clock = frameField(Field::Clock).first;
+    r.clockHour = static_cast<std::uint8_t>(field(line, clock, 2));
+    r.clockMinute = static_cast<std::uint8_t>(field(line, clock + 2, 2));
     return r;
 }
 
 void appendStatisticsCell(std::string &out, const StatisticsRow &r, int column)
 {
-    switch (column) {
-        case 0:
-            return appendUnsigned(out, r.number);
-        case 1:
+    if (column == 0) return appendUnsigned(out, r.number);
+    const auto f = fieldOfColumn(column);
+    if (!f) return;
+    switch (*f) {
+        case Field::FaultCode:
             // A short line leaves the missing characters as NUL: show what is there.
             for (char c : r.faultCode)
                 if (c != '\0') out.push_back(c);
             return;
-        case 2:
-            return appendScaled(out, r.batteryVoltage, 3);
-        case 3:
-            return appendScaled(out, r.coolantTemperature, 1);
-        case 4:
-            return appendUnsigned(out, r.engineSpeed);
-        case 5:
-            return appendHundredthsOrInfinity(out, r.ignitionAdvance);
-        case 6:
-            return appendScaled(out, r.injectionPulseWidth, 2);
-        case 7:
-            return appendHundredthsOrInfinity(out, r.instantConsumption);
-        case 8:
-            return appendUnsigned(out, r.vehicleSpeed);
-        case 9:
-            return appendScaled(out, r.distance, 1);
-        case 10:
-            return appendScaled(out, r.fuelUsed, 2);
-        case 11:
-            return appendScaled(out, r.averageConsumption, 2);
-        case 12:
+        case Field::Clock:
             appendUnsigned(out, r.clockHour);
             out.append(kClockColon);
             if (r.clockMinute < 10) out.push_back('0');
             appendUnsigned(out, r.clockMinute);
             return;
         default:
-            return;
+            break;
     }
+    const unsigned value = rawValue(r, *f);
+    if (capped(*f) && value > kAboveRangeRaw) {
+        out.append(kInfinity);
+        return;
+    }
+    const int decimals = frameField(*f).decimals;
+    if (decimals == 0)
+        appendUnsigned(out, value);
+    else
+        appendScaledDigits(out, value, decimals);
 }
 
 bool statisticsCellNumber(const StatisticsRow &r, int column, double &number)
 {
     // Dividing the exact integer by the exact power of ten rounds once, so
     // the result is the double nearest to the decimal text.
-    auto scaled = [&](unsigned raw, double divisor) {
-        number = raw / divisor;
+    if (column == 0) {
+        number = r.number;
         return true;
-    };
-    auto hundredths = [&](unsigned raw) { return raw <= kAboveRangeRaw && scaled(raw, 100); };
-    switch (column) {
-        case 0:
-            return scaled(r.number, 1);
-        case 2:
-            return scaled(r.batteryVoltage, 1000);
-        case 3:
-            return scaled(r.coolantTemperature, 10);
-        case 4:
-            return scaled(r.engineSpeed, 1);
-        case 5:
-            return hundredths(r.ignitionAdvance);
-        case 6:
-            return scaled(r.injectionPulseWidth, 100);
-        case 7:
-            return hundredths(r.instantConsumption);
-        case 8:
-            return scaled(r.vehicleSpeed, 1);
-        case 9:
-            return scaled(r.distance, 10);
-        case 10:
-            return scaled(r.fuelUsed, 100);
-        case 11:
-            return scaled(r.averageConsumption, 100);
-        default:
-            return false;
     }
+    const auto f = fieldOfColumn(column);
+    if (!f || *f == Field::FaultCode || *f == Field::Clock) return false;
+    const unsigned value = rawValue(r, *f);
+    if (capped(*f) && value > kAboveRangeRaw) return false;
+    constexpr double kPowersOfTen[] = {1, 10, 100, 1000};
+    number = value / kPowersOfTen[frameField(*f).decimals];
+    return true;
 }
 
 QString statisticsCellText(const StatisticsRow &row, int column)

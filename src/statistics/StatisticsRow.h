@@ -1,5 +1,7 @@
 #pragma once
 
+#include "acquisition/FrameLayout.h"
+
 #include <QString>
 
 #include <array>
@@ -29,7 +31,14 @@ struct StatisticsRow {
     bool operator==(const StatisticsRow &) const = default;
 };
 
-inline constexpr int kStatisticsColumnCount = 13;
+/// The row number, then one column per field of the frame, in its order.
+inline constexpr int kStatisticsColumnCount = 1 + kFieldCount;
+
+/// The column that shows field @p f.
+inline constexpr int statisticsColumn(Field f)
+{
+    return 1 + static_cast<int>(f);
+}
 
 /// The list's headings, 序号 to 时钟.
 const std::array<QString, kStatisticsColumnCount> &statisticsHeadings();
