@@ -21,22 +21,27 @@ unsigned readField(std::string_view text, size_t first, size_t count)
     return value < 0 ? 0u : static_cast<unsigned>(value);
 }
 
-unsigned raw(std::string_view text, Field f)
+// The field's layout is a constant here, so each read compiles to the
+// digits of that one field.
+template <Field F>
+unsigned raw(std::string_view text)
 {
-    const FrameField &layout = frameField(f);
+    constexpr FrameField layout = frameField(F);
     return readField(text, layout.first, layout.digits);
 }
 
-double scaled(std::string_view text, Field f)
+template <Field F>
+double scaled(std::string_view text)
 {
-    return raw(text, f) * fieldScale(f);
+    return raw<F>(text) * fieldScale(F);
 }
 
 // The one-byte forms keep only the second byte b of the field and give
 // (256 - b) * 0.01.
-double oneByteMagnitude(std::string_view text, Field f)
+template <Field F>
+double oneByteMagnitude(std::string_view text)
 {
-    return (256.0 - readField(text, frameField(f).first + 2, 2)) * kHundredth;
+    return (256.0 - readField(text, frameField(F).first + 2, 2)) * kHundredth;
 }
 
 }  // namespace
@@ -44,32 +49,32 @@ double oneByteMagnitude(std::string_view text, Field f)
 TripReading decodeFrameText(std::string_view text)
 {
     TripReading r;
-    const FrameField &code = frameField(Field::FaultCode);
+    constexpr FrameField code = frameField(Field::FaultCode);
     r.faultCode =
         std::string(text.size() > code.first - 1 ? text.substr(code.first - 1, code.digits)
                                                  : std::string_view{});
-    r.batteryVoltage = scaled(text, Field::BatteryVoltage);
-    r.coolantTemperature = scaled(text, Field::CoolantTemperature);
-    r.engineSpeed = static_cast<int>(raw(text, Field::EngineSpeed));
+    r.batteryVoltage = scaled<Field::BatteryVoltage>(text);
+    r.coolantTemperature = scaled<Field::CoolantTemperature>(text);
+    r.engineSpeed = static_cast<int>(raw<Field::EngineSpeed>(text));
 
-    const unsigned advance = raw(text, Field::IgnitionAdvance);
+    const unsigned advance = raw<Field::IgnitionAdvance>(text);
     r.ignitionAdvance = advance <= kOneByteFormThreshold
                             ? advance * fieldScale(Field::IgnitionAdvance)
-                            : -oneByteMagnitude(text, Field::IgnitionAdvance);
+                            : -oneByteMagnitude<Field::IgnitionAdvance>(text);
 
-    r.injectionPulseWidth = scaled(text, Field::InjectionPulseWidth);
+    r.injectionPulseWidth = scaled<Field::InjectionPulseWidth>(text);
 
-    const unsigned consumption = raw(text, Field::InstantConsumption);
+    const unsigned consumption = raw<Field::InstantConsumption>(text);
     r.consumptionPerHour = consumption > kOneByteFormThreshold;
     r.instantConsumption = r.consumptionPerHour
-                               ? oneByteMagnitude(text, Field::InstantConsumption)
+                               ? oneByteMagnitude<Field::InstantConsumption>(text)
                                : consumption * fieldScale(Field::InstantConsumption);
 
-    r.vehicleSpeed = static_cast<int>(raw(text, Field::VehicleSpeed));
-    r.distance = scaled(text, Field::Distance);
-    r.fuelUsed = scaled(text, Field::FuelUsed);
-    r.averageConsumption = scaled(text, Field::AverageConsumption);
-    const std::size_t clock = frameField(Field::Clock).first;
+    r.vehicleSpeed = static_cast<int>(raw<Field::VehicleSpeed>(text));
+    r.distance = scaled<Field::Distance>(text);
+    r.fuelUsed = scaled<Field::FuelUsed>(text);
+    r.averageConsumption = scaled<Field::AverageConsumption>(text);
+    constexpr std::size_t clock = frameField(Field::Clock).first;
     r.clockHour = static_cast<int>(readField(text, clock, 2));
     r.clockMinute = static_cast<int>(readField(text, clock + 2, 2));
     return r;

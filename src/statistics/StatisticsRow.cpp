@@ -21,6 +21,15 @@ unsigned field(std::string_view line, std::size_t first, std::size_t count)
     return v < 0 ? 0u : static_cast<unsigned>(v);
 }
 
+// Field F of the line into @p to; F's layout is a constant here, so each
+// read compiles to the digits of that one field.
+template <Field F, typename T>
+void readField(std::string_view line, T &to)
+{
+    constexpr FrameField layout = frameField(F);
+    to = static_cast<T>(field(line, layout.first, layout.digits));
+}
+
 void appendUnsigned(std::string &out, unsigned value)
 {
     char buf[12];
@@ -28,50 +37,45 @@ void appendUnsigned(std::string &out, unsigned value)
     out.append(buf, res.ptr);
 }
 
-// The field a column after the row number shows; nothing for the row
-// number and for columns beyond the last.
-std::optional<Field> fieldOfColumn(int column)
-{
-    if (column < 1 || column > kFieldCount) return std::nullopt;
-    return static_cast<Field>(column - 1);
-}
-
-// The raw number of a numeric field.
-unsigned rawValue(const StatisticsRow &r, Field f)
-{
-    switch (f) {
-        case Field::BatteryVoltage:
-            return r.batteryVoltage;
-        case Field::CoolantTemperature:
-            return r.coolantTemperature;
-        case Field::EngineSpeed:
-            return r.engineSpeed;
-        case Field::IgnitionAdvance:
-            return r.ignitionAdvance;
-        case Field::InjectionPulseWidth:
-            return r.injectionPulseWidth;
-        case Field::InstantConsumption:
-            return r.instantConsumption;
-        case Field::VehicleSpeed:
-            return r.vehicleSpeed;
-        case Field::Distance:
-            return r.distance;
-        case Field::FuelUsed:
-            return r.fuelUsed;
-        case Field::AverageConsumption:
-            return r.averageConsumption;
-        case Field::FaultCode:
-        case Field::Clock:
-            break;
-    }
-    return 0;
-}
-
 // The advance and the consumption show "∞" above 650: the list does not
 // read their one-byte forms.
-bool capped(Field f)
+constexpr bool capped(Field f)
 {
     return f == Field::IgnitionAdvance || f == Field::InstantConsumption;
+}
+
+template <Field F>
+void appendNumberCell(std::string &out, unsigned raw)
+{
+    if constexpr (capped(F)) {
+        if (raw > kAboveRangeRaw) {
+            out.append(kInfinity);
+            return;
+        }
+    }
+    constexpr int decimals = frameField(F).decimals;
+    if constexpr (decimals == 0)
+        appendUnsigned(out, raw);
+    else
+        appendScaledDigits(out, raw, decimals);
+}
+
+// Dividing the exact integer by the exact power of ten rounds once, so the
+// result is the double nearest to the decimal text.
+template <Field F>
+bool cellNumber(unsigned raw, double &number)
+{
+    if constexpr (capped(F)) {
+        if (raw > kAboveRangeRaw) return false;
+    }
+    constexpr double kPowersOfTen[] = {1, 10, 100, 1000};
+    number = raw / kPowersOfTen[frameField(F).decimals];
+    return true;
+}
+
+constexpr int column(Field f)
+{
+    return statisticsColumn(f);
 }
 
 }  // namespace
@@ -92,78 +96,95 @@ std::optional<StatisticsRow> parseStatisticsLine(std::string_view line, std::uin
     if (!line.starts_with(kFrameStartText)) return std::nullopt;
     StatisticsRow r;
     r.number = number;
-    const FrameField &code = frameField(Field::FaultCode);
+    constexpr FrameField code = frameField(Field::FaultCode);
     for (std::size_t i = 0; i < code.digits && code.first - 1 + i < line.size(); ++i)
         r.faultCode[i] = line[code.first - 1 + i];
-    auto raw = [&](Field f) {
-        const FrameField &layout = frameField(f);
-        return field(line, layout.first, layout.digits);
-    };
-    auto u16 = [&](Field f) { return static_cast<std::uint16_t>(raw(f)); };
-    auto u8 = [&](Field f) { return static_cast<std::uint8_t>(raw(f)); };
-    r.batteryVoltage = u16(Field::BatteryVoltage);
-    r.coolantTemperature = u16(Field::CoolantTemperature);
-    r.engineSpeed = u16(Field::EngineSpeed);
-    r.ignitionAdvance = u16(Field::IgnitionAdvance);
-    r.injectionPulseWidth = u16(Field::InjectionPulseWidth);
-    r.instantConsumption = u16(Field::InstantConsumption);
-    r.vehicleSpeed = u8(Field::VehicleSpeed);
-    r.distance = u16(Field::Distance);
-    r.fuelUsed = u16(Field::FuelUsed);
-    r.averageConsumption = u16(Field::AverageConsumption);
-    const std::size_t clock = frameField(Field::Clock).first;
+    readField<Field::BatteryVoltage>(line, r.batteryVoltage);
+    readField<Field::CoolantTemperature>(line, r.coolantTemperature);
+    readField<Field::EngineSpeed>(line, r.engineSpeed);
+    readField<Field::IgnitionAdvance>(line, r.ignitionAdvance);
+    readField<Field::InjectionPulseWidth>(line, r.injectionPulseWidth);
+    readField<Field::InstantConsumption>(line, r.instantConsumption);
+    readField<Field::VehicleSpeed>(line, r.vehicleSpeed);
+    readField<Field::Distance>(line, r.distance);
+    readField<Field::FuelUsed>(line, r.fuelUsed);
+    readField<Field::AverageConsumption>(line, r.averageConsumption);
+    constexpr std::size_t clock = frameField(Field::Clock).first;
     r.clockHour = static_cast<std::uint8_t>(field(line, clock, 2));
     r.clockMinute = static_cast<std::uint8_t>(field(line, clock + 2, 2));
     return r;
 }
 
-void appendStatisticsCell(std::string &out, const StatisticsRow &r, int column)
+void appendStatisticsCell(std::string &out, const StatisticsRow &r, int col)
 {
-    if (column == 0) return appendUnsigned(out, r.number);
-    const auto f = fieldOfColumn(column);
-    if (!f) return;
-    switch (*f) {
-        case Field::FaultCode:
+    switch (col) {
+        case 0:
+            return appendUnsigned(out, r.number);
+        case column(Field::FaultCode):
             // A short line leaves the missing characters as NUL: show what is there.
             for (char c : r.faultCode)
                 if (c != '\0') out.push_back(c);
             return;
-        case Field::Clock:
+        case column(Field::BatteryVoltage):
+            return appendNumberCell<Field::BatteryVoltage>(out, r.batteryVoltage);
+        case column(Field::CoolantTemperature):
+            return appendNumberCell<Field::CoolantTemperature>(out, r.coolantTemperature);
+        case column(Field::EngineSpeed):
+            return appendNumberCell<Field::EngineSpeed>(out, r.engineSpeed);
+        case column(Field::IgnitionAdvance):
+            return appendNumberCell<Field::IgnitionAdvance>(out, r.ignitionAdvance);
+        case column(Field::InjectionPulseWidth):
+            return appendNumberCell<Field::InjectionPulseWidth>(out, r.injectionPulseWidth);
+        case column(Field::InstantConsumption):
+            return appendNumberCell<Field::InstantConsumption>(out, r.instantConsumption);
+        case column(Field::VehicleSpeed):
+            return appendNumberCell<Field::VehicleSpeed>(out, r.vehicleSpeed);
+        case column(Field::Distance):
+            return appendNumberCell<Field::Distance>(out, r.distance);
+        case column(Field::FuelUsed):
+            return appendNumberCell<Field::FuelUsed>(out, r.fuelUsed);
+        case column(Field::AverageConsumption):
+            return appendNumberCell<Field::AverageConsumption>(out, r.averageConsumption);
+        case column(Field::Clock):
             appendUnsigned(out, r.clockHour);
             out.append(kClockColon);
             if (r.clockMinute < 10) out.push_back('0');
             appendUnsigned(out, r.clockMinute);
             return;
         default:
-            break;
+            return;
     }
-    const unsigned value = rawValue(r, *f);
-    if (capped(*f) && value > kAboveRangeRaw) {
-        out.append(kInfinity);
-        return;
-    }
-    const int decimals = frameField(*f).decimals;
-    if (decimals == 0)
-        appendUnsigned(out, value);
-    else
-        appendScaledDigits(out, value, decimals);
 }
 
-bool statisticsCellNumber(const StatisticsRow &r, int column, double &number)
+bool statisticsCellNumber(const StatisticsRow &r, int col, double &number)
 {
-    // Dividing the exact integer by the exact power of ten rounds once, so
-    // the result is the double nearest to the decimal text.
-    if (column == 0) {
-        number = r.number;
-        return true;
+    switch (col) {
+        case 0:
+            number = r.number;
+            return true;
+        case column(Field::BatteryVoltage):
+            return cellNumber<Field::BatteryVoltage>(r.batteryVoltage, number);
+        case column(Field::CoolantTemperature):
+            return cellNumber<Field::CoolantTemperature>(r.coolantTemperature, number);
+        case column(Field::EngineSpeed):
+            return cellNumber<Field::EngineSpeed>(r.engineSpeed, number);
+        case column(Field::IgnitionAdvance):
+            return cellNumber<Field::IgnitionAdvance>(r.ignitionAdvance, number);
+        case column(Field::InjectionPulseWidth):
+            return cellNumber<Field::InjectionPulseWidth>(r.injectionPulseWidth, number);
+        case column(Field::InstantConsumption):
+            return cellNumber<Field::InstantConsumption>(r.instantConsumption, number);
+        case column(Field::VehicleSpeed):
+            return cellNumber<Field::VehicleSpeed>(r.vehicleSpeed, number);
+        case column(Field::Distance):
+            return cellNumber<Field::Distance>(r.distance, number);
+        case column(Field::FuelUsed):
+            return cellNumber<Field::FuelUsed>(r.fuelUsed, number);
+        case column(Field::AverageConsumption):
+            return cellNumber<Field::AverageConsumption>(r.averageConsumption, number);
+        default:  // the fault code, the clock
+            return false;
     }
-    const auto f = fieldOfColumn(column);
-    if (!f || *f == Field::FaultCode || *f == Field::Clock) return false;
-    const unsigned value = rawValue(r, *f);
-    if (capped(*f) && value > kAboveRangeRaw) return false;
-    constexpr double kPowersOfTen[] = {1, 10, 100, 1000};
-    number = value / kPowersOfTen[frameField(*f).decimals];
-    return true;
 }
 
 QString statisticsCellText(const StatisticsRow &row, int column)
