@@ -4,6 +4,7 @@
 #include "components/WidgetFactory.h"
 #include "components/plot/DatedChart.h"
 #include "components/plot/PlotChart.h"
+#include "ui/ElidingComboBox.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/ReceiveTextView.h"
 #include "ui/WrappingButton.h"
@@ -220,11 +221,12 @@ void buildCommandTabs(QWidget *client, MainWindowControls &c)
     c.编辑框_查询故障代码 = make<QLineEdit>(faults, u"编辑框_查询故障代码", QRect(15, 25, 90, 20));
     c.透明标签_故障表 =
         label(faults, u"透明标签_故障表", QStringLiteral("故 障 表："), QRect(15, 43, 70, 20));
-    c.组合框_故障码 = make<QComboBox>(faults, u"组合框_故障码", QRect(15, 65, 90, 20));
+    c.组合框_故障码 = make<ElidingComboBox>(faults, u"组合框_故障码", QRect(15, 65, 90, 20));
     c.组合框_故障码->addItems(
         {QStringLiteral("BOSCH和捷达故障码表"), QStringLiteral("OBD－II标准故障码表")});
-    // The narrow page cannot show a whole table name in the closed box: its
-    // list opens wide enough for both names, and the tip names the choice.
+    // The narrow page cannot show a whole table name in the closed box: it
+    // ends the name with "…", its list opens wide enough for both names, and
+    // the tip names the choice.
     c.组合框_故障码->view()->setMinimumWidth(c.组合框_故障码->view()->sizeHintForColumn(0) + 24);
     c.组合框_故障码->setToolTip(c.组合框_故障码->currentText());
     QObject::connect(c.组合框_故障码, &QComboBox::currentTextChanged, c.组合框_故障码,

@@ -57,12 +57,23 @@ TEST(RefuelEconomyChart, FollowsTheList)
     log.connectControls();
     EXPECT_EQ(pointCount(*chart, 0), 0);
     EXPECT_TRUE(chart->showsEmptyText());  // the empty chart says why
+    // in lines that fit a narrow chart, with no 1970 dates on its axes
+    page.show();
+    chart->resize(230, 140);
+    chart->plot()->replot();
+    const QStringList lines = chart->shownEmptyText().split(QLatin1Char('\n'));
+    EXPECT_GT(lines.size(), 1);
+    for (const QString &line : lines)
+        EXPECT_LE(QFontMetrics(chart->plot()->font()).horizontalAdvance(line),
+                  chart->plot()->axisRect()->width());
+    EXPECT_FALSE(chart->plot()->xAxis->tickLabels());
 
     log.loadRefuelLog();
     ASSERT_EQ(pointCount(*chart, 0), 2);
     EXPECT_EQ(chart->graph(0)->data()->at(1)->value, 9);
     EXPECT_EQ(pointCount(*chart, 1), 3);
     EXPECT_FALSE(chart->showsEmptyText());
+    EXPECT_TRUE(chart->plot()->xAxis->tickLabels());
 
     list->setCurrentIndex(list->model()->index(2, 1));
     dialogs.messageAnswers = {MessageAnswer::Yes};

@@ -9,6 +9,7 @@
 #include "refuel/RefuelWindow.h"
 #include "settings/SettingsWindow.h"
 #include "support/ScriptedDialogService.h"
+#include "ui/ElidingComboBox.h"
 #include "ui/MainWindow.h"
 #include "ui/StatusBar.h"
 #include "ui/WrappingButton.h"
@@ -370,3 +371,18 @@ TEST(QtTexts, StandardButtonsAndCalendarAreChinese)
 }
 
 }  // namespace
+
+// The fault page's narrow table box ends a long name with "…" rather than
+// cutting through a character.
+TEST(TextsFitBox, LongChoiceEndsWithAnEllipsis)
+{
+    ElidingComboBox box;
+    box.addItems({QStringLiteral("BOSCH和捷达故障码表"), QStringLiteral("表")});
+    box.resize(90, 20);
+    const QString shown = box.shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(box.currentText().startsWith(shown.chopped(1))) << shown.toStdString();
+    box.setCurrentIndex(1);
+    EXPECT_EQ(box.shownText(), QStringLiteral("表"));
+    EXPECT_FALSE(box.grab().isNull());
+}

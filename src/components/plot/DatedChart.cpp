@@ -41,6 +41,25 @@ void fitValueAxis(QCPGraph *graph)
     graph->valueAxis()->setRange(range.lower - room, range.upper + room);
 }
 
+// @p text broken into lines no wider than @p width: Chinese text may break
+// between any two characters.
+QString wrapped(const QString &text, const QFontMetrics &metrics, int width)
+{
+    // As many lines as needed, of about equal length.
+    const int full = metrics.horizontalAdvance(text);
+    const int lines = (full + width - 1) / std::max(1, width);
+    if (lines > 1) width = std::min(width, full / lines + metrics.horizontalAdvance(QChar(0x6C49)));
+    QString result, line;
+    for (const QChar c : text) {
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > width) {
+            result += line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += c;
+    }
+    return result + line;
+}
+
 }  // namespace
 
 DatedChart::DatedChart(QWidget *parent) : QWidget(parent)
@@ -71,7 +90,9 @@ DatedChart::DatedChart(QWidget *parent) : QWidget(parent)
     m_plot->legend->setBorderPen(Qt::NoPen);
 
     m_emptyText = new QCPItemText(m_plot);
-    m_emptyText->position->setType(QCPItemPosition::ptAxisRectRatio);
+    // Centred in the whole chart: an empty chart shows no tick labels, and
+    // the text may use their room.
+    m_emptyText->position->setType(QCPItemPosition::ptViewportRatio);
     m_emptyText->position->setCoords(0.5, 0.5);
     m_emptyText->setPositionAlignment(Qt::AlignCenter);
     m_emptyText->setColor(Qt::darkGray);
@@ -83,6 +104,7 @@ DatedChart::DatedChart(QWidget *parent) : QWidget(parent)
     }
     m_plot->legend->setFont(small);
     m_plot->setNoAntialiasingOnDrag(true);
+    connect(m_plot, &QCustomPlot::afterLayout, this, &DatedChart::wrapEmptyText);
 }
 
 bool DatedChart::showsEmptyText() const
@@ -117,7 +139,30 @@ void DatedChart::setSeries(const Series &left, const Series &right, const QStrin
     // A day either side, so that a single date still has a width.
     if (any) m_plot->xAxis->setRange(span.lower - kDaySeconds, span.upper + kDaySeconds);
 
-    m_emptyText->setText(emptyText);
-    m_emptyText->setVisible(!any);
+    m_emptyMessage = emptyText;
+    showEmptyState(!any);
     m_plot->replot();
+}
+
+void DatedChart::showEmptyState(bool empty)
+{
+    // Without points the axes have nothing to say (their dates would be
+    // 1970): no tick labels, only the text that says why.
+    for (QCPAxis *axis : {m_plot->xAxis, m_plot->yAxis, m_plot->yAxis2})
+        axis->setTickLabels(!empty);
+    m_emptyText->setVisible(empty);
+}
+
+void DatedChart::wrapEmptyText()
+{
+    // The text stands inside the axes' rectangle, known once the chart is
+    // laid out for drawing: it is broken to fit just before it is drawn.
+    if (!m_emptyText->visible()) return;
+    m_emptyText->setText(wrapped(m_emptyMessage, QFontMetrics(m_emptyText->font()),
+                                 std::max(40, m_plot->axisRect()->width() - 8)));
+}
+
+QString DatedChart::shownEmptyText() const
+{
+    return m_emptyText->text();
 }

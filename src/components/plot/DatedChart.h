@@ -48,12 +48,18 @@ public:
     bool showsEmptyText() const;
     /// 0 for the left series, 1 for the right one.
     QCPGraph *graph(int index) const;
+    /// The empty text as shown: broken into lines that fit the chart.
+    QString shownEmptyText() const;
 
 private:
+    void showEmptyState(bool empty);
+    void wrapEmptyText();
+
     static constexpr qint64 kEpochJulianDay = 2440588;  // 1970-01-01
 
     QCustomPlot *m_plot = nullptr;
     QCPGraph *m_left = nullptr;
     QCPGraph *m_right = nullptr;
     QCPItemText *m_emptyText = nullptr;
+    QString m_emptyMessage;
 };
