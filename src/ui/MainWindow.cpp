@@ -134,7 +134,11 @@ void MainWindow::connectControls()
     });
     connect(m_c.按钮_暂停回放, &QToolButton::toggled, m_replay, [this](bool paused) {
         m_c.按钮_暂停回放->setText(paused ? QStringLiteral("继续") : QStringLiteral("暂停"));
+        if (!m_replay->isRunning()) return;  // the replay ended: its end text stays
         m_replay->setPaused(paused);
+        m_statusBar->setPart(StatusBar::Activity,
+                             paused ? QStringLiteral("回放已暂停，点“继续”接着回放")
+                                    : QStringLiteral("正在读取历史数据，请耐心等候。。。"));
     });
     connect(m_c.超级按钮_仪表切换, &QToolButton::clicked, this, &MainWindow::showStandardView);
     connect(m_c.超级按钮_仪表退出, &QToolButton::clicked, this, &MainWindow::endProgram);

@@ -384,10 +384,18 @@ TEST_F(Recording, ReplaySpeedsPauseAndStop)
             QTest::mouseClick(c->按钮_暂停回放, Qt::LeftButton);
             EXPECT_TRUE(window->replay().isPaused());
             EXPECT_EQ(c->按钮_暂停回放->text(), QStringLiteral("继续"));
+            EXPECT_EQ(window->statusBar1()->part(3),
+                      QStringLiteral("回放已暂停，点“继续”接着回放"));
             const qsizetype held = lines();
             QTest::qWait(100);
             EXPECT_EQ(lines(), held);
             EXPECT_FALSE(window->dataFileReader().sliceScheduled());
+
+            QTest::mouseClick(c->按钮_暂停回放, Qt::LeftButton);  // 继续: the next line at once
+            EXPECT_FALSE(window->replay().isPaused());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return lines() > held; }, 5000));
+            QTest::mouseClick(c->按钮_暂停回放, Qt::LeftButton);  // stopped below while paused
+            EXPECT_TRUE(window->replay().isPaused());
         } else {
             const double seconds = clock.nsecsElapsed() / 1e9;
             EXPECT_LE(lines(), 2 + std::floor(seconds * rc.framesPerSecond));
@@ -401,6 +409,7 @@ TEST_F(Recording, ReplaySpeedsPauseAndStop)
         EXPECT_FALSE(c->按钮_暂停回放->isEnabled());
         EXPECT_FALSE(c->按钮_暂停回放->isChecked());
         EXPECT_EQ(c->按钮_暂停回放->text(), QStringLiteral("暂停"));
+        EXPECT_EQ(window->statusBar1()->part(3), QStringLiteral("读取完成！"));
         EXPECT_LT(lines(), 200000);
         EXPECT_EQ(PlotChart::pointCount(state.charts.mainChannels[0]), lines());
     }
