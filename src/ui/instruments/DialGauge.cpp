@@ -152,16 +152,26 @@ DialGauge::Layout DialGauge::layout() const
 
 void DialGauge::paintEvent(QPaintEvent *)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_scale.size() != pixels || m_scale.devicePixelRatio() != ratio) {
+        m_scaleLayout = layout();
+        m_scale = QPixmap(pixels);
+        m_scale.setDevicePixelRatio(ratio);
+        m_scale.fill(Qt::transparent);  // only the face is painted, as on the widget
+        QPainter s(&m_scale);
+        s.setRenderHint(QPainter::Antialiasing);
+        s.setRenderHint(QPainter::TextAntialiasing);
+        paintFace(s, m_scaleLayout);
+        paintBands(s, m_scaleLayout);
+        paintTicks(s, m_scaleLayout);
+        paintLabels(s, m_scaleLayout);
+        paintCaption(s, m_scaleLayout);
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, m_scale);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    const Layout l = layout();
-    paintFace(p, l);
-    paintBands(p, l);
-    paintTicks(p, l);
-    paintLabels(p, l);
-    paintCaption(p, l);
-    paintPointer(p, l);
+    paintPointer(p, m_scaleLayout);
 }
 
 void DialGauge::paintFace(QPainter &p, const Layout &l) const

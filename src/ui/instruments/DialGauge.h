@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QMarginsF>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -113,4 +114,8 @@ private:
     int m_shownStep = 0;
     int m_designWidth = 0;  // texts grow with the dial from this width
     int m_repaintRequests = 0;
+    // Everything but the pointer, drawn once for the dial's size: a moving
+    // pointer then costs one copy and the needle, not the whole scale.
+    QPixmap m_scale;
+    Layout m_scaleLayout;
 };
