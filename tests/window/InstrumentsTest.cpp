@@ -1,3 +1,4 @@
+#include "ui/AdaptiveLayout.h"
 #include "ui/instruments/DialGauge.h"
 #include "ui/instruments/InstrumentPanelDesign.h"
 #include "ui/instruments/Odometer.h"
@@ -293,25 +294,32 @@ TEST(InstrumentPanelDesign, DialScalesAndLabels)
 }
 
 // Instruments only paint inside the space left to them: nothing in the hint
-// strip along the top or on the buttons at the bottom left.
+// strip along the top or on the buttons at the bottom left, at the design
+// size and with the panel filling a large screen.
 TEST(InstrumentPanelDesign, KeepsTheHintStripAndButtonsClear)
 {
-    QWidget panel;
-    panel.setFixedSize(kInstrumentPanelSize);
-    panel.setAutoFillBackground(true);
-    QPalette pal = panel.palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    panel.setPalette(pal);
-    const PanelInstruments made = createPanelInstruments(&panel);
-    for (double v : {0.0, 1e6, -1e6})
-        for (ValueDisplay *display : made.displays) display->setValue(v);
-    const QImage image = panel.grab().toImage();
-    for (QRect kept : {QRect(9, 1, 630, 40), QRect(4, 436, 134, 24)}) {
-        int lit = 0;
-        for (int y = kept.top(); y <= kept.bottom(); ++y)
-            for (int x = kept.left(); x <= kept.right(); ++x)
-                if ((image.pixel(x, y) & 0xffffff) != 0) ++lit;
-        EXPECT_EQ(lit, 0) << kept.x() << "," << kept.y();
+    for (const double scale : {1.0, 1.7, 2.35}) {
+        SCOPED_TRACE(scale);
+        QWidget panel;
+        panel.setAutoFillBackground(true);
+        QPalette pal = panel.palette();
+        pal.setColor(QPalette::Window, Qt::black);
+        panel.setPalette(pal);
+        const PanelInstruments made = createPanelInstruments(&panel);
+        scaleInstrumentPanel(&panel, kInstrumentPanelSize * scale);
+        for (double v : {0.0, 1e6, -1e6})
+            for (ValueDisplay *display : made.displays) display->setValue(v);
+        const QImage image = panel.grab().toImage();
+        for (QRect design : {QRect(9, 1, 630, 40), QRect(4, 436, 134, 24)}) {
+            const QRect kept(
+                QPoint(int(std::ceil(design.left() * scale)), int(std::ceil(design.top() * scale))),
+                QPoint(int(design.right() * scale), int(design.bottom() * scale)));
+            int lit = 0;
+            for (int y = kept.top(); y <= kept.bottom(); ++y)
+                for (int x = kept.left(); x <= kept.right(); ++x)
+                    if ((image.pixel(x, y) & 0xffffff) != 0) ++lit;
+            EXPECT_EQ(lit, 0) << design.x() << "," << design.y();
+        }
     }
 }
 

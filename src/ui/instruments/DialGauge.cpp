@@ -120,7 +120,12 @@ QRectF DialGauge::captionInk(double radius, double pixels) const
 
 DialGauge::Layout DialGauge::layout() const
 {
-    const QRectF area = QRectF(rect()).marginsRemoved(m_style.margins);
+    // The margins are design pixels (they keep a dial clear of its
+    // neighbours): they grow with the dial as the panel is scaled up.
+    const double zoom = m_designWidth > 0 ? width() / double(m_designWidth) : 1.0;
+    const QMarginsF margins(m_style.margins.left() * zoom, m_style.margins.top() * zoom,
+                            m_style.margins.right() * zoom, m_style.margins.bottom() * zoom);
+    const QRectF area = QRectF(rect()).marginsRemoved(margins);
     const QRectF arc = arcExtent(m_style.startAngle + kBezelOverhang,
                                  m_style.spanAngle + 2 * kBezelOverhang, kBezelOuter);
     const QRectF unit = arc.united(circle({0, 0}, kHubRadius + 0.02));
@@ -129,7 +134,6 @@ DialGauge::Layout DialGauge::layout() const
     l.radius = std::min(area.width() / unit.width(), area.height() / unit.height());
     // A dial scaled up from its design size (the panel filling a large
     // screen) scales its texts too.
-    const double zoom = m_designWidth > 0 ? width() / double(m_designWidth) : 1.0;
     QRectF content;
     // The caption's size follows the radius and the radius makes room for the
     // caption, so settle them together.
