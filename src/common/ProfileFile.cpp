@@ -123,6 +123,18 @@ QString foldedName(QStringView name)
     return folded;
 }
 
+// Decodes the bytes of one line (or part of one). A character cut off at
+// the end becomes U+FFFD as it would anywhere else: the legacy decoder drops
+// an incomplete last sequence, which would read "[setup" and a stray lead
+// byte as the section "setup". A line end after the bytes makes the decoder
+// see the cut; it is never part of a line's bytes.
+QString decodeLine(QStringDecoder &decoder, QByteArrayView raw)
+{
+    QString text = decoder(raw.toByteArray() + '\n');
+    if (text.endsWith(u'\n')) text.chop(1);
+    return text;
+}
+
 enum class LineKind { Other, Section, Key };
 
 // One line of the file by byte offsets, so that a write can splice new text
@@ -158,7 +170,7 @@ std::vector<ProfileLine> splitLines(const QByteArray &bytes, Encoding encoding)
         pos = line.next;
 
         const QByteArrayView raw = QByteArrayView(bytes).sliced(line.begin, line.end - line.begin);
-        const QString text = trimmedBlanks(QString(decoder(raw)));
+        const QString text = trimmedBlanks(decodeLine(decoder, raw));
         if (text.startsWith(u';')) {
             // comment
         } else if (text.startsWith(u'[')) {
@@ -168,7 +180,7 @@ std::vector<ProfileLine> splitLines(const QByteArray &bytes, Encoding encoding)
                 foldedName(QStringView(text).sliced(1, (close < 0 ? text.size() : close) - 1));
         } else if (const qsizetype eq = raw.indexOf('='); eq >= 0) {
             line.kind = LineKind::Key;
-            line.name = foldedName(QString(decoder(raw.first(eq))));
+            line.name = foldedName(decodeLine(decoder, raw.first(eq)));
             line.valueBegin = line.begin + eq + 1;
             while (line.valueBegin < line.end &&
                    (bytes[line.valueBegin] == ' ' || bytes[line.valueBegin] == '\t'))
@@ -221,8 +233,9 @@ QString readProfileString(const QString &path, const QString &section, const QSt
     const KeyLookup found = findKey(lines, section, key);
     if (!found.key) return {};
     QStringDecoder decoder = decoderFor(encoding);
-    const QString value = decoder(QByteArrayView(bytes).sliced(
-        found.key->valueBegin, found.key->end - found.key->valueBegin));
+    const QString value =
+        decodeLine(decoder, QByteArrayView(bytes).sliced(found.key->valueBegin,
+                                                         found.key->end - found.key->valueBegin));
     return trimmedBlanks(value);
 }
 

@@ -183,6 +183,20 @@ TEST_F(ProfileFileTest, GbkFileIsReadAndStaysGbk)
               QStringLiteral("假"));
 }
 
+// A GBK line cut off after the first byte of a character (98 without its
+// second byte) keeps the cut character: "[setup" and 98 is not the section
+// "setup", whether or not a line end follows, for the reader and the writer.
+TEST_F(ProfileFileTest, ACharacterCutOffAtALineEndIsKept)
+{
+    writeBytes("[setup\x98\r\n[setup]\r\n" + gbk(QStringLiteral("端口号=2")) + "\r\n");
+    EXPECT_EQ(readProfileString(path(), QStringLiteral("setup"), QStringLiteral("端口号")), "2");
+
+    writeBytes("[setup\x98\r");
+    ASSERT_TRUE(writeProfileString(path(), QStringLiteral("setup"), QStringLiteral("端口号"),
+                                   QStringLiteral("3")));
+    EXPECT_EQ(readProfileString(path(), QStringLiteral("setup"), QStringLiteral("端口号")), "3");
+}
+
 // UTF-16 files with their byte order mark are read, and written back in
 // UTF-16 with the same mark: never a second encoding inside one file.
 TEST_F(ProfileFileTest, Utf16FileIsReadAndStaysUtf16)
