@@ -141,6 +141,10 @@ void LiveDisplay::scheduleFlush()
 void LiveDisplay::flush()
 {
     m_displayTick.stop();
+    m_c.编辑框_连续接收->refresh();
+    // The instrument view hides the fields and the trip summary: they are
+    // brought up to date when the standard view comes back.
+    if (!m_state.options.standardViewActive) return;
     if (m_shownRevision != m_fields.revision) {
         QLineEdit *const boxes[kFieldCount] = {
             m_c.编辑框_故障码,     m_c.编辑框_电瓶电压, m_c.编辑框_水温,     m_c.编辑框_转速,
@@ -160,5 +164,4 @@ void LiveDisplay::flush()
         m_c.标签_本次行驶平均油耗->setText(labels.average);
         m_shownTrip = m_trip;
     }
-    m_c.编辑框_连续接收->refresh();
 }

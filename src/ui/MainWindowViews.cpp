@@ -3,6 +3,7 @@
 #include "components/plot/DatedChart.h"
 #include "components/plot/PlotChart.h"
 #include "ui/AdaptiveLayout.h"
+#include "ui/LiveDisplay.h"
 #include "ui/MainWindow.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/ReceiveTextView.h"
@@ -116,6 +117,7 @@ void MainWindow::showStandardView()
     m_c.标签_提示->show();
     if (wasShown) show();
     layOut();
+    m_live->flush();  // the fields were left alone while hidden
 }
 
 void MainWindow::showInstrumentView()

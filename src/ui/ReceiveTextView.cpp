@@ -28,6 +28,9 @@ int ReceiveTextView::lineHeight() const
 
 void ReceiveTextView::refresh()
 {
+    // Hidden (a narrow window, the instrument view), the view catches up when
+    // it is shown again.
+    if (!isVisibleTo(window())) return;
     QScrollBar *bar = verticalScrollBar();
     const bool followEnd = bar->value() >= bar->maximum();
     const bool changed = m_shownLines != m_text.lineCount();
@@ -46,6 +49,12 @@ void ReceiveTextView::updateScrollBars()
     const int textWidth = fontMetrics().horizontalAdvance(QLatin1Char('0')) * 58;
     horizontalScrollBar()->setRange(0, qMax(0, textWidth - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
+}
+
+void ReceiveTextView::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    refresh();
 }
 
 void ReceiveTextView::resizeEvent(QResizeEvent *event)

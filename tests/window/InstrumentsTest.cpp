@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 #include <cmath>
@@ -77,6 +80,32 @@ TEST(DialGauge, MapsValuesToPointerAnglesAndPinsAtTheEnds)
         } else {
             EXPECT_EQ(gauge.value(), c.value);  // kept as given, even when pinned
         }
+    }
+}
+
+// A moved pointer repaints only around its old and new place: what the
+// window shows afterwards is what a dial drawn afresh at the new value shows,
+// with no trace of the old needle.
+TEST(Instruments, AMovedPointerLeavesNoTrace)
+{
+    const struct {
+        double from, to;
+    } moves[] = {{0, 220}, {30, 190}, {110, 112}, {200, 10}};
+    for (const auto &m : moves) {
+        auto drawn = [](double value, double before) {
+            QWidget window;
+            window.setStyleSheet(QStringLiteral("background: black"));
+            DialGauge dial(speedometer(), QSize(200, 200), &window);
+            window.resize(200, 200);
+            dial.setValue(before);
+            window.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(20);
+            dial.setValue(value);
+            QTest::qWait(20);
+            return window.screen()->grabWindow(window.winId()).toImage();
+        };
+        EXPECT_EQ(drawn(m.to, m.from), drawn(m.to, m.to)) << m.from << " -> " << m.to;
     }
 }
 

@@ -148,6 +148,9 @@ TEST_F(MainWindowViews, InstrumentViewMovesGaugesAndAddsNoPoint)
     const double expected[] = {123.4, 88, 80, 3, 7.5, 8, 4, -0.1, 80, 3000};
     for (int slot = 0; slot < 10; ++slot)
         EXPECT_NEAR(state.gaugeTable[slot]->value(), expected[slot], 1e-9) << slot + 1;
+    // The hidden fields are left alone and brought up to date on the way back.
+    EXPECT_EQ(text("编辑框_点火提前角"), QString());
+    window->showStandardView();
     EXPECT_EQ(text("编辑框_点火提前角"), QStringLiteral("-0.1"));
 }
 

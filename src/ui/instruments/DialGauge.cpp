@@ -82,9 +82,35 @@ void DialGauge::setValue(double value)
     m_value = value;
     const int step = stepFor(value);
     if (step == m_shownStep) return;
+    const int before = m_shownStep;
     m_shownStep = step;
     ++m_repaintRequests;
-    update();
+    // Once drawn, only the pointer's old and new place are painted again.
+    if (m_needle.isNull())
+        update();
+    else
+        update(pointerRect(before).united(pointerRect(step)));
+}
+
+QTransform DialGauge::needlePlacement(int step) const
+{
+    const double angle = angleForFraction(static_cast<double>(step) / kSteps);
+    QTransform t;
+    t.translate(m_scaleLayout.centre.x(), m_scaleLayout.centre.y());
+    t.rotate(-angle);  // math angles turn counter-clockwise, Qt's clockwise
+    const qreal ratio = m_needle.devicePixelRatio();
+    t.scale(1 / ratio, 1 / ratio);
+    t.translate(-m_needlePivot.x(), -m_needlePivot.y());
+    return t;
+}
+
+QRect DialGauge::pointerRect(int step) const
+{
+    const QRectF needle = needlePlacement(step).mapRect(QRectF(m_needle.rect()));
+    const QSizeF hubSize = QSizeF(m_hub.size()) / m_hub.devicePixelRatio();
+    const QRectF hub(m_scaleLayout.centre - QPointF(hubSize.width(), hubSize.height()) / 2,
+                     hubSize);
+    return needle.united(hub).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
 }
 
 int DialGauge::stepFor(double value) const
@@ -171,11 +197,55 @@ void DialGauge::paintEvent(QPaintEvent *)
         paintTicks(s, m_scaleLayout);
         paintLabels(s, m_scaleLayout);
         paintCaption(s, m_scaleLayout);
+        drawPointerImages(ratio);
     }
     QPainter p(this);
     p.drawPixmap(0, 0, m_scale);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintPointer(p, m_scaleLayout);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(needlePlacement(m_shownStep));
+    p.drawImage(0, 0, m_needle);
+    p.resetTransform();
+    const QSizeF hub = QSizeF(m_hub.size()) / m_hub.devicePixelRatio();
+    p.drawPixmap(m_scaleLayout.centre - QPointF(hub.width(), hub.height()) / 2, m_hub);
+}
+
+void DialGauge::drawPointerImages(qreal ratio)
+{
+    const Layout &l = m_scaleLayout;
+    const double r = l.radius;
+    // The needle with a margin for its glow, in device pixels.
+    const double pad = std::max(2.0, 0.02 * r) + 2;
+    const double base = std::max(2.0, 0.028 * r);
+    const QRectF extent(-kPointerTail * r - pad, -base - pad,
+                        (kPointerTip + kPointerTail) * r + 2 * pad, 2 * (base + pad));
+    m_needle =
+        QImage((extent.size() * ratio).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    m_needle.fill(Qt::transparent);
+    m_needlePivot = -extent.topLeft() * ratio;
+    {
+        QPainter n(&m_needle);
+        n.setRenderHint(QPainter::Antialiasing);
+        n.translate(m_needlePivot);
+        n.scale(ratio, ratio);
+        Layout along = l;
+        along.centre = QPointF(0, 0);
+        paintNeedle(n, along);
+    }
+    m_needle.setDevicePixelRatio(ratio);
+
+    const double hub = std::max(3.0, kHubRadius * r) + std::max(0.8, 0.008 * r);
+    const int side = qCeil(2 * hub * ratio) + 2;
+    m_hub = QPixmap(side, side);
+    m_hub.fill(Qt::transparent);
+    {
+        QPainter h(&m_hub);
+        h.setRenderHint(QPainter::Antialiasing);
+        h.scale(ratio, ratio);
+        Layout centred = l;
+        centred.centre = QPointF(side, side) / (2 * ratio);
+        paintHub(h, centred);
+    }
+    m_hub.setDevicePixelRatio(ratio);
 }
 
 void DialGauge::paintFace(QPainter &p, const Layout &l) const
@@ -304,12 +374,11 @@ void DialGauge::paintCaption(QPainter &p, const Layout &l) const
     p.drawText(QPointF(box.left() - ink.left(), box.top() - ink.top()), text);
 }
 
-void DialGauge::paintPointer(QPainter &p, const Layout &l) const
+void DialGauge::paintNeedle(QPainter &p, const Layout &l) const
 {
     const double r = l.radius;
     p.save();
     p.translate(l.centre);
-    p.rotate(-pointerAngle());  // math angles turn counter-clockwise, Qt's clockwise
 
     // A tapered needle along +x, lit on one side for a little depth.
     const double tip = kPointerTip * r, tail = kPointerTail * r;
@@ -339,8 +408,11 @@ void DialGauge::paintPointer(QPainter &p, const Layout &l) const
     p.setBrush(m_style.pointerColor.darker(135));
     p.drawPath(lower);
     p.restore();
+}
 
-    // The hub cap.
+void DialGauge::paintHub(QPainter &p, const Layout &l) const
+{
+    const double r = l.radius;
     const double hub = std::max(3.0, kHubRadius * r);
     QRadialGradient shine(l.centre - QPointF(hub * 0.35, hub * 0.35), hub * 1.4);
     shine.setColorAt(0.0, QColor(120, 120, 126));

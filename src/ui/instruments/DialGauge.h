@@ -3,6 +3,7 @@
 #include "ui/instruments/ValueDisplay.h"
 
 #include <QColor>
+#include <QImage>
 #include <QMarginsF>
 #include <QPixmap>
 #include <QString>
@@ -107,7 +108,13 @@ private:
     void paintTicks(QPainter &p, const Layout &l) const;
     void paintLabels(QPainter &p, const Layout &l) const;
     void paintCaption(QPainter &p, const Layout &l) const;
-    void paintPointer(QPainter &p, const Layout &l) const;
+    void paintNeedle(QPainter &p, const Layout &l) const;
+    void paintHub(QPainter &p, const Layout &l) const;
+    void drawPointerImages(qreal ratio);
+    /// Where the pointer at @p step is drawn: the needle's image turned to
+    /// its angle, and the hub on top.
+    QTransform needlePlacement(int step) const;
+    QRect pointerRect(int step) const;
 
     DialStyle m_style;
     double m_value = 0.0;
@@ -118,4 +125,11 @@ private:
     // pointer then costs one copy and the needle, not the whole scale.
     QPixmap m_scale;
     Layout m_scaleLayout;
+    // The pointer, drawn once for the dial's size as well: the needle lying
+    // along +x (turned when painted) and the hub cap. Each repaint is then two
+    // copies instead of four antialiased fills, which the raster engine would
+    // each hand to worker threads for a long needle.
+    QImage m_needle;
+    QPointF m_needlePivot;  // the dial's centre in the needle's image
+    QPixmap m_hub;
 };
