@@ -4,6 +4,7 @@
 #include "components/WidgetFactory.h"
 #include "components/plot/DatedChart.h"
 #include "components/plot/PlotChart.h"
+#include "ui/CachedFrameGroupBox.h"
 #include "ui/ElidingComboBox.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/ReceiveTextView.h"
@@ -59,6 +60,12 @@ QGroupBox *group(QWidget *parent, const char16_t *name, const QString &title, QR
     auto *g = make<QGroupBox>(parent, name, rect);
     g->setTitle(title);
     return g;
+}
+
+// An untitled group whose contents change with every reading.
+QGroupBox *liveGroup(QWidget *parent, const char16_t *name, QRect rect)
+{
+    return make<CachedFrameGroupBox>(parent, name, rect);
 }
 
 QWidget *page(QTabWidget *tabs, const QString &title)
@@ -128,7 +135,7 @@ QLineEdit *fieldRow(QGroupBox *box, const char16_t *captionName, const QString &
 
 void buildDataPanel(QWidget *client, MainWindowControls &c, const ReceiveText &receiveText)
 {
-    auto *box = group(client, u"分组框_数据显示", QString(), QRect(5, -4, 499, 148));
+    auto *box = liveGroup(client, u"分组框_数据显示", QRect(5, -4, 499, 148));
     c.分组框_数据显示 = box;
     c.编辑框_转速 = fieldRow(box, u"标签_转速", QStringLiteral("转    速："), 13, u"编辑框_转速",
                              {65, 18}, u"标签6", QStringLiteral("转/分"));
