@@ -8,6 +8,9 @@
 namespace {
 
 constexpr double kHundredth = 0.01;
+static_assert(frameField(Field::IgnitionAdvance).decimals == 2 &&
+                  frameField(Field::InstantConsumption).decimals == 2,
+              "the advance and the consumption count hundredths in both forms");
 constexpr unsigned kOneByteFormThreshold = 10000;
 
 // Reads the hexadecimal number at text positions [first, first + count) of the
@@ -30,53 +33,69 @@ unsigned raw(std::string_view text)
     return readField(text, layout.first, layout.digits);
 }
 
+// The one-byte forms keep only the second byte b of the field: a magnitude
+// of (256 - b) hundredths.
 template <Field F>
-double scaled(std::string_view text)
+unsigned oneByteMagnitude(std::string_view text)
 {
-    return raw<F>(text) * fieldScale(F);
-}
-
-// The one-byte forms keep only the second byte b of the field and give
-// (256 - b) * 0.01.
-template <Field F>
-double oneByteMagnitude(std::string_view text)
-{
-    return (256.0 - readField(text, frameField(F).first + 2, 2)) * kHundredth;
+    return 256u - readField(text, frameField(F).first + 2, 2);
 }
 
 }  // namespace
 
-TripReading decodeFrameText(std::string_view text)
+RawReading decodeFrameRaw(std::string_view text)
 {
-    TripReading r;
+    RawReading r;
     constexpr FrameField code = frameField(Field::FaultCode);
-    r.faultCode =
-        std::string(text.size() > code.first - 1 ? text.substr(code.first - 1, code.digits)
-                                                 : std::string_view{});
-    r.batteryVoltage = scaled<Field::BatteryVoltage>(text);
-    r.coolantTemperature = scaled<Field::CoolantTemperature>(text);
-    r.engineSpeed = static_cast<int>(raw<Field::EngineSpeed>(text));
+    r.faultCode = text.size() > code.first - 1 ? text.substr(code.first - 1, code.digits)
+                                               : std::string_view{};
+    r.batteryVoltage = raw<Field::BatteryVoltage>(text);
+    r.coolantTemperature = raw<Field::CoolantTemperature>(text);
+    r.engineSpeed = raw<Field::EngineSpeed>(text);
 
     const unsigned advance = raw<Field::IgnitionAdvance>(text);
-    r.ignitionAdvance = advance <= kOneByteFormThreshold
-                            ? advance * fieldScale(Field::IgnitionAdvance)
-                            : -oneByteMagnitude<Field::IgnitionAdvance>(text);
+    r.advanceNegative = advance > kOneByteFormThreshold;
+    r.ignitionAdvance =
+        r.advanceNegative ? oneByteMagnitude<Field::IgnitionAdvance>(text) : advance;
 
-    r.injectionPulseWidth = scaled<Field::InjectionPulseWidth>(text);
+    r.injectionPulseWidth = raw<Field::InjectionPulseWidth>(text);
 
     const unsigned consumption = raw<Field::InstantConsumption>(text);
     r.consumptionPerHour = consumption > kOneByteFormThreshold;
-    r.instantConsumption = r.consumptionPerHour
-                               ? oneByteMagnitude<Field::InstantConsumption>(text)
-                               : consumption * fieldScale(Field::InstantConsumption);
+    r.instantConsumption =
+        r.consumptionPerHour ? oneByteMagnitude<Field::InstantConsumption>(text) : consumption;
 
-    r.vehicleSpeed = static_cast<int>(raw<Field::VehicleSpeed>(text));
-    r.distance = scaled<Field::Distance>(text);
-    r.fuelUsed = scaled<Field::FuelUsed>(text);
-    r.averageConsumption = scaled<Field::AverageConsumption>(text);
+    r.vehicleSpeed = raw<Field::VehicleSpeed>(text);
+    r.distance = raw<Field::Distance>(text);
+    r.fuelUsed = raw<Field::FuelUsed>(text);
+    r.averageConsumption = raw<Field::AverageConsumption>(text);
     constexpr std::size_t clock = frameField(Field::Clock).first;
     r.clockHour = static_cast<int>(readField(text, clock, 2));
     r.clockMinute = static_cast<int>(readField(text, clock + 2, 2));
+    return r;
+}
+
+TripReading decodeFrameText(std::string_view text)
+{
+    const RawReading raw = decodeFrameRaw(text);
+    auto scaled = [](Field f, unsigned value) { return value * fieldScale(f); };
+    TripReading r;
+    r.faultCode = std::string(raw.faultCode);
+    r.batteryVoltage = scaled(Field::BatteryVoltage, raw.batteryVoltage);
+    r.coolantTemperature = scaled(Field::CoolantTemperature, raw.coolantTemperature);
+    r.engineSpeed = static_cast<int>(raw.engineSpeed);
+    // Both forms of the advance and the consumption count hundredths.
+    const double advance = raw.ignitionAdvance * kHundredth;
+    r.ignitionAdvance = raw.advanceNegative ? -advance : advance;
+    r.injectionPulseWidth = scaled(Field::InjectionPulseWidth, raw.injectionPulseWidth);
+    r.consumptionPerHour = raw.consumptionPerHour;
+    r.instantConsumption = raw.instantConsumption * kHundredth;
+    r.vehicleSpeed = static_cast<int>(raw.vehicleSpeed);
+    r.distance = scaled(Field::Distance, raw.distance);
+    r.fuelUsed = scaled(Field::FuelUsed, raw.fuelUsed);
+    r.averageConsumption = scaled(Field::AverageConsumption, raw.averageConsumption);
+    r.clockHour = raw.clockHour;
+    r.clockMinute = raw.clockMinute;
     return r;
 }
 

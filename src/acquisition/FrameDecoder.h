@@ -7,6 +7,32 @@
 struct FrameAssembly;
 class AcquisitionSink;
 
+/// One frame's numbers as sent: each field's raw integer, which reads as
+/// raw x 10^-decimals of its layout (FrameLayout.h). The advance and the
+/// consumption have a one-byte form, whose magnitude is given here in
+/// hundredths. Formatting these integers directly gives the same texts as
+/// formatting the decoded values, without going through doubles.
+struct RawReading {
+    std::string_view faultCode;  ///< up to four characters, as sent
+    unsigned batteryVoltage = 0;
+    unsigned coolantTemperature = 0;
+    unsigned engineSpeed = 0;
+    unsigned ignitionAdvance = 0;  ///< hundredths of a degree
+    bool advanceNegative = false;  ///< the one-byte form: a negative advance
+    unsigned injectionPulseWidth = 0;
+    unsigned instantConsumption = 0;  ///< hundredths
+    bool consumptionPerHour = false;  ///< the one-byte form: L/h
+    unsigned vehicleSpeed = 0;
+    unsigned distance = 0;
+    unsigned fuelUsed = 0;
+    unsigned averageConsumption = 0;
+    int clockHour = 0;
+    int clockMinute = 0;
+};
+
+/// Reads one frame text's fields, with the damage rules of decodeFrameText.
+RawReading decodeFrameRaw(std::string_view frameText);
+
 /// Decodes one frame text into a reading. A damaged line (too short, or a
 /// field holding characters that are not hexadecimal digits) reads each such
 /// field as 0; the markers are not looked at.

@@ -122,9 +122,21 @@ void appendInt(std::string &out, long long value)
     out.append(buf, res.ptr);
 }
 
+// A field's raw integer as its text: raw x 10^-decimals, written from the
+// integer's digits (the same text the field shows for the decoded value).
+template <Field F>
+void appendField(std::string &out, unsigned raw)
+{
+    constexpr int decimals = frameField(F).decimals;
+    if constexpr (decimals == 0)
+        appendInt(out, raw);
+    else
+        appendScaledDigits(out, raw, decimals);
+}
+
 void appendLiveRow(std::string &out, std::string_view line, long long number, bool spreadsheetSafe)
 {
-    const TripReading r = decodeFrameText(line);
+    const RawReading r = decodeFrameRaw(line);
     appendInt(out, number);
     for (const FrameField &column : kFrameFields) {
         out.push_back(',');
@@ -133,41 +145,42 @@ void appendLiveRow(std::string &out, std::string_view line, long long number, bo
                 appendFileTextCell(out, r.faultCode, spreadsheetSafe);
                 break;
             case Field::BatteryVoltage:
-                appendNumberText(out, r.batteryVoltage);
+                appendField<Field::BatteryVoltage>(out, r.batteryVoltage);
                 break;
             case Field::CoolantTemperature:
-                appendNumberText(out, r.coolantTemperature);
+                appendField<Field::CoolantTemperature>(out, r.coolantTemperature);
                 break;
             case Field::EngineSpeed:
-                appendInt(out, r.engineSpeed);
+                appendField<Field::EngineSpeed>(out, r.engineSpeed);
                 break;
             case Field::IgnitionAdvance:
-                appendNumberText(out, r.ignitionAdvance);
+                if (r.advanceNegative) out.push_back('-');
+                appendField<Field::IgnitionAdvance>(out, r.ignitionAdvance);
                 break;
             case Field::InjectionPulseWidth:
-                appendNumberText(out, r.injectionPulseWidth);
+                appendField<Field::InjectionPulseWidth>(out, r.injectionPulseWidth);
                 break;
             case Field::InstantConsumption: {
                 // The consumption is followed by its unit, which the form of
                 // the field decides.
                 static const std::string perHour = kUnitPerHour.toStdString();
                 static const std::string per100Km = kUnitPer100Km.toStdString();
-                appendNumberText(out, r.instantConsumption);
+                appendField<Field::InstantConsumption>(out, r.instantConsumption);
                 out.push_back(',');
                 out.append(r.consumptionPerHour ? perHour : per100Km);
                 break;
             }
             case Field::VehicleSpeed:
-                appendInt(out, r.vehicleSpeed);
+                appendField<Field::VehicleSpeed>(out, r.vehicleSpeed);
                 break;
             case Field::Distance:
-                appendNumberText(out, r.distance);
+                appendField<Field::Distance>(out, r.distance);
                 break;
             case Field::FuelUsed:
-                appendNumberText(out, r.fuelUsed);
+                appendField<Field::FuelUsed>(out, r.fuelUsed);
                 break;
             case Field::AverageConsumption:
-                appendNumberText(out, r.averageConsumption);
+                appendField<Field::AverageConsumption>(out, r.averageConsumption);
                 break;
             case Field::Clock: {
                 // The clock's text comes from the fields' own formatting; most

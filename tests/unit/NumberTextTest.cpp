@@ -90,18 +90,24 @@ namespace {
 
 // The scaled readings (raw x 1, 0.1, 0.01, 0.001 over every raw value the
 // frames can carry) and values that are not whole thousandths: the text is
-// always the value to 15 significant digits.
+// always the value to 15 significant digits, and the raw integer's digits
+// with the decimal point placed give the same text.
 TEST(NumberText, ScaledReadingsAndOtherValuesKeepFifteenDigits)
 {
     const double scales[] = {1, 0.1, 0.01, 0.001};
-    for (const double scale : scales)
-        for (int raw = 0; raw <= 0xFFFF; ++raw)
+    for (int decimals = 0; decimals < 4; ++decimals)
+        for (int raw = 0; raw <= 0xFFFF; ++raw) {
+            const double scale = scales[decimals];
+            std::string digits;
+            appendScaledDigits(digits, static_cast<unsigned>(raw), decimals);
+            ASSERT_EQ(digits, numberTextUtf8(raw * scale)) << raw << " x " << scale;
             for (const double value : {raw * scale, -raw * scale}) {
                 const QString expected =
                     value == 0 ? QStringLiteral("0") : QString::number(value, 'g', 15);
                 ASSERT_EQ(numberText(value), expected) << raw << " x " << scale;
                 ASSERT_EQ(shownNumber(value), numberFromText(expected)) << raw << " x " << scale;
             }
+        }
     const double others[] = {1.0 / 3,   2.0 / 3 * 1e5, 0.0005,     1e-4,           123.4567,
                              0.1 + 0.2, 99999.9999,    1e11 + 0.5, 999999999999.9, 0.00049999};
     for (const double value : others) {
