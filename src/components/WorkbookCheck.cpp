@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -48,12 +49,24 @@ QByteArray rootEndTag(const QByteArray &start)
     return "</" + start.mid(pos + 1, end - pos - 1) + '>';
 }
 
-// Inflates one entry (deflated or stored), keeping only its first and last
-// bytes, and checks size, checksum and, for XML, its closing tag.
-bool checkEntry(const uchar *data, qint64 dataSize, int method, quint32 crc, quint32 size,
+constexpr qint64 kChunk = 1 << 16;
+
+// Reads @p n bytes at @p offset of @p file into @p out.
+bool readAt(QFile &file, qint64 offset, qint64 n, QByteArray &out)
+{
+    out.resize(n);
+    return file.seek(offset) && file.read(out.data(), n) == n;
+}
+
+// Inflates one entry (deflated or stored) as it is read from the file, a
+// chunk at a time, keeping only its first and last bytes, and checks size,
+// checksum and, for XML, its closing tag.
+bool checkEntry(QFile &file, qint64 offset, qint64 packed, int method, quint32 crc, quint32 size,
                 const QByteArray &name, QString *problem)
 {
     const QString entry = QString::fromUtf8(name);
+    if (method != 0 && method != 8)
+        return fail(problem, entry + QStringLiteral(": 未知的压缩方式"));
     QByteArray head, tail;
     quint32 sum = crc32(0, nullptr, 0);
     quint64 total = 0;
@@ -65,27 +78,38 @@ bool checkEntry(const uchar *data, qint64 dataSize, int method, quint32 crc, qui
         tail.append(reinterpret_cast<const char *>(bytes), n);
         if (tail.size() > 256) tail = tail.right(256);
     };
-    if (method == 0) {
-        take(data, dataSize);
-    } else if (method == 8) {
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return fail(problem, entry);
-        z.next_in = const_cast<uchar *>(data);
-        z.avail_in = uInt(dataSize);
-        uchar out[1 << 16];
-        int rc = Z_OK;
-        while (rc == Z_OK) {
-            z.next_out = out;
-            z.avail_out = sizeof out;
-            rc = inflate(&z, Z_NO_FLUSH);
-            take(out, qint64(sizeof out - z.avail_out));
-            if (rc == Z_BUF_ERROR && z.avail_in == 0) break;
+
+    z_stream z{};
+    if (method == 8 && inflateInit2(&z, -MAX_WBITS) != Z_OK) return fail(problem, entry);
+    std::vector<uchar> in(kChunk), out(kChunk);
+    int rc = Z_OK;
+    qint64 left = packed;
+    bool readFailed = !file.seek(offset);
+    while (!readFailed && left > 0 && rc != Z_STREAM_END) {
+        const qint64 n = file.read(reinterpret_cast<char *>(in.data()), qMin(left, kChunk));
+        if (n <= 0) {
+            readFailed = true;
+            break;
         }
-        inflateEnd(&z);
-        if (rc != Z_STREAM_END) return fail(problem, entry + QStringLiteral(": 数据不完整"));
-    } else {
-        return fail(problem, entry + QStringLiteral(": 未知的压缩方式"));
+        left -= n;
+        if (method == 0) {
+            take(in.data(), n);
+            continue;
+        }
+        z.next_in = in.data();
+        z.avail_in = uInt(n);
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(kChunk);
+            rc = inflate(&z, Z_NO_FLUSH);
+            take(out.data(), kChunk - z.avail_out);
+        } while (rc == Z_OK && (z.avail_in > 0 || z.avail_out == 0));
+        if (rc == Z_BUF_ERROR && z.avail_in == 0) rc = Z_OK;  // wants the next chunk
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
     }
+    if (method == 8) inflateEnd(&z);
+    if (readFailed || (method == 8 && rc != Z_STREAM_END) || (method == 0 && left > 0))
+        return fail(problem, entry + QStringLiteral(": 数据不完整"));
     if (total != size || sum != crc) return fail(problem, entry + QStringLiteral(": 校验失败"));
     if (name.endsWith(".xml") || name.endsWith(".rels")) {
         const QByteArray endTag = rootEndTag(head);
@@ -98,44 +122,63 @@ bool checkEntry(const uchar *data, qint64 dataSize, int method, quint32 crc, qui
 
 }  // namespace
 
+// The file is read a chunk at a time, never mapped or loaded whole: the
+// workbook of a million rows is some 50 MB.
 bool workbookIsWhole(const QString &path, QString *problem)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return fail(problem, file.errorString());
     const qint64 size = file.size();
-    const uchar *bytes = size > 0 ? file.map(0, size) : nullptr;
-    if (!bytes || size < kEndOfDirectorySize) return fail(problem, QStringLiteral("文件为空"));
+    if (size < kEndOfDirectorySize) return fail(problem, QStringLiteral("文件为空"));
 
-    // The end-of-directory record: the last one in the file (a comment may follow it).
-    qint64 end = size - kEndOfDirectorySize;
-    while (end >= 0 && le32(bytes + end) != kEndOfDirectory) --end;
-    if (end < 0) return fail(problem, QStringLiteral("没有目录"));
-    const quint16 count = le16(bytes + end + 10);
-    qint64 entry = le32(bytes + end + 16);
+    // The end-of-directory record: the last one in the file (a comment of up
+    // to 64 KB may follow it).
+    const qint64 tailStart = qMax<qint64>(0, size - kEndOfDirectorySize - 0xFFFF);
+    QByteArray tailBytes;
+    if (!readAt(file, tailStart, size - tailStart, tailBytes))
+        return fail(problem, file.errorString());
+    const auto *tail = reinterpret_cast<const uchar *>(tailBytes.constData());
+    qint64 at = tailBytes.size() - kEndOfDirectorySize;
+    while (at >= 0 && le32(tail + at) != kEndOfDirectory) --at;
+    if (at < 0) return fail(problem, QStringLiteral("没有目录"));
+    const qint64 end = tailStart + at;
+    const quint16 count = le16(tail + at + 10);
+    const qint64 directoryStart = le32(tail + at + 16);
     if (count == 0) return fail(problem, QStringLiteral("没有内容"));
+    if (directoryStart > end) return fail(problem, QStringLiteral("目录损坏"));
 
+    QByteArray directoryBytes;
+    if (!readAt(file, directoryStart, end - directoryStart, directoryBytes))
+        return fail(problem, QStringLiteral("目录损坏"));
+    const auto *directory = reinterpret_cast<const uchar *>(directoryBytes.constData());
+    const qint64 directorySize = directoryBytes.size();
+    qint64 entry = 0;  // within the directory
+    QByteArray localHeader;
     for (int i = 0; i < count; ++i) {
-        if (entry + kDirectoryEntrySize > end || le32(bytes + entry) != kDirectoryEntry)
+        if (entry + kDirectoryEntrySize > directorySize ||
+            le32(directory + entry) != kDirectoryEntry)
             return fail(problem, QStringLiteral("目录损坏"));
-        const int method = le16(bytes + entry + 10);
-        const quint32 crc = le32(bytes + entry + 16);
-        const quint32 packed = le32(bytes + entry + 20);
-        const quint32 unpacked = le32(bytes + entry + 24);
-        const quint16 nameLength = le16(bytes + entry + 28);
-        const quint16 extraLength = le16(bytes + entry + 30);
-        const quint16 commentLength = le16(bytes + entry + 32);
-        const qint64 local = le32(bytes + entry + 42);
-        if (entry + kDirectoryEntrySize + nameLength > end)
+        const uchar *e = directory + entry;
+        const int method = le16(e + 10);
+        const quint32 crc = le32(e + 16);
+        const quint32 packed = le32(e + 20);
+        const quint32 unpacked = le32(e + 24);
+        const quint16 nameLength = le16(e + 28);
+        const quint16 extraLength = le16(e + 30);
+        const quint16 commentLength = le16(e + 32);
+        const qint64 local = le32(e + 42);
+        if (entry + kDirectoryEntrySize + nameLength > directorySize)
             return fail(problem, QStringLiteral("目录损坏"));
-        const QByteArray name(reinterpret_cast<const char *>(bytes + entry + kDirectoryEntrySize),
-                              nameLength);
-        if (local + kLocalHeaderSize > size || le32(bytes + local) != kLocalHeader)
+        const QByteArray name(reinterpret_cast<const char *>(e + kDirectoryEntrySize), nameLength);
+        if (local + kLocalHeaderSize > size ||
+            !readAt(file, local, kLocalHeaderSize, localHeader) ||
+            le32(reinterpret_cast<const uchar *>(localHeader.constData())) != kLocalHeader)
             return fail(problem, QString::fromUtf8(name) + QStringLiteral(": 数据损坏"));
-        const qint64 data =
-            local + kLocalHeaderSize + le16(bytes + local + 26) + le16(bytes + local + 28);
+        const auto *h = reinterpret_cast<const uchar *>(localHeader.constData());
+        const qint64 data = local + kLocalHeaderSize + le16(h + 26) + le16(h + 28);
         if (data + packed > size)
             return fail(problem, QString::fromUtf8(name) + QStringLiteral(": 数据不完整"));
-        if (!checkEntry(bytes + data, packed, method, crc, unpacked, name, problem)) return false;
+        if (!checkEntry(file, data, packed, method, crc, unpacked, name, problem)) return false;
         entry += kDirectoryEntrySize + nameLength + extraLength + commentLength;
     }
     return true;

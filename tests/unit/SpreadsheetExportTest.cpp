@@ -1,4 +1,5 @@
 #include "components/SpreadsheetExport.h"
+#include "components/WorkbookCheck.h"
 #include "support/ScriptedDialogService.h"
 #include "support/WriteFaults.h"
 #include "support/XlsxReader.h"
@@ -246,6 +247,40 @@ TEST_F(SpreadsheetExportTest, AFailedWriteIsReportedAndKeepsTheEarlierWorkbook)
         EXPECT_TRUE(after.readAll() == before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.xlsx"})
             << "nothing left beside it";
+    }
+}
+
+// The read-back check: the workbook as written is whole; cut short anywhere,
+// or with a byte of a compressed part changed, it is not.
+TEST_F(SpreadsheetExportTest, ADamagedWorkbookIsNotWhole)
+{
+    ASSERT_TRUE(writeSpreadsheet(table(3000), path).written);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray good = written.readAll();
+    written.close();
+    QByteArray changed = good;
+    changed[changed.size() / 3] = char(changed[changed.size() / 3] ^ 0x5A);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {"as written", good, true},
+        {"empty", QByteArray(), false},
+        {"cut to a third", good.left(good.size() / 3), false},
+        {"last byte gone", good.chopped(1), false},
+        {"a byte changed", changed, false},
+    };
+    const QString copy = dir.filePath(QStringLiteral("copy.xlsx"));
+    for (const auto &c : cases) {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        QString problem;
+        EXPECT_EQ(workbookIsWhole(copy, &problem), c.whole) << c.what;
+        EXPECT_EQ(problem.isEmpty(), c.whole) << c.what << ": " << problem.toStdString();
     }
 }
 
