@@ -157,6 +157,12 @@ void ChartAnnotations::draw(QCPPainter *painter)
     painter->setFont(m_font);
     double lastRight = -std::numeric_limits<double>::infinity();
     auto it = std::lower_bound(m_byTime.begin(), m_byTime.end(), low, byX);
+    // The next label to try after one that cannot stand: the first whose
+    // centre lies half its width right of @p pixel.
+    const auto firstClearOf = [&](double pixel, const QSize &size) {
+        const double clear = time->pixelToCoord(pixel + size.width() / 2.0);
+        return std::max(it + 1, std::lower_bound(it + 1, m_byTime.end(), clear, byX));
+    };
     while (it != m_byTime.end() && m_items[static_cast<size_t>(*it)].x <= high) {
         Item &item = m_items[static_cast<size_t>(*it)];
         if (!item.visible) {
@@ -165,17 +171,14 @@ void ChartAnnotations::draw(QCPPainter *painter)
         }
         const QSize size = textSize(item);
         const QRectF rect = rectOf(item, size);
+        // It would cover the label before it (the view is zoomed far out),
+        // or lie under the legend: go on with the first label clear of it.
         if (rect.left() < lastRight) {
-            // It would cover the label before it (the view is zoomed far
-            // out): go on with the first label that can stand clear of it.
-            const double clear = time->pixelToCoord(lastRight + size.width() / 2.0);
-            it = std::max(it + 1, std::lower_bound(it + 1, m_byTime.end(), clear, byX));
+            it = firstClearOf(lastRight, size);
             continue;
         }
         if (rect.intersects(legendRect)) {
-            // Under the legend: go on with the first label right of it.
-            const double clear = time->pixelToCoord(legendRect.right() + size.width() / 2.0);
-            it = std::max(it + 1, std::lower_bound(it + 1, m_byTime.end(), clear, byX));
+            it = firstClearOf(legendRect.right(), size);
             continue;
         }
         if (rect.intersects(area)) {
