@@ -53,11 +53,20 @@ PortPicker::PortPicker(QLineEdit *box, const PortEnumerator *ports)
     });
 }
 
-QRect PortPicker::textRect() const
+// The box's frame as the style sees it, for measuring and drawing it.
+QStyleOptionFrame PortPicker::frameOption() const
 {
     QStyleOptionFrame option;
     option.initFrom(m_box);
     option.lineWidth = m_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_box);
+    option.state |= QStyle::State_Sunken;
+    if (m_box->isReadOnly()) option.state |= QStyle::State_ReadOnly;
+    return option;
+}
+
+QRect PortPicker::textRect() const
+{
+    const QStyleOptionFrame option = frameOption();
     QRect rect = m_box->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_box);
     rect = rect.marginsRemoved(m_box->textMargins());
     // The arrow is a small button inside the box, at its right end.
@@ -80,11 +89,7 @@ bool PortPicker::eventFilter(QObject *watched, QEvent *event)
     if (shown == m_box->text()) return false;  // it fits: the box paints itself
 
     QPainter painter(m_box);
-    QStyleOptionFrame option;
-    option.initFrom(m_box);
-    option.lineWidth = m_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_box);
-    option.state |= QStyle::State_Sunken;
-    if (m_box->isReadOnly()) option.state |= QStyle::State_ReadOnly;
+    const QStyleOptionFrame option = frameOption();
     m_box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, m_box);
     painter.setPen(m_box->palette().color(
         m_box->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));

@@ -7,6 +7,7 @@
 class QAction;
 class QLineEdit;
 class QMenu;
+class QStyleOptionFrame;
 
 /// Adds a drop-down list of the system's serial ports to a port box: a
 /// small arrow at the box's right end opens it, the list is read anew each
@@ -35,6 +36,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QStyleOptionFrame frameOption() const;
     QRect textRect() const;
 
     QLineEdit *m_box;
