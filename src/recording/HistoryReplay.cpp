@@ -57,6 +57,7 @@ void HistoryReplay::replayHistoryFile()
         m_state.frame.currentText.assign(line);
         m_live.appendReceiveLine(line);
         decodeFrame(m_state.frame, m_live);
+        m_tripReport.addLine(line);
         if (m_timeline.annotatesFrame(m_frame)) m_live.annotate();
         ++m_frame;
     };
@@ -72,6 +73,7 @@ void HistoryReplay::replayHistoryFile()
     };
     m_timeline = {QDateTime::currentMSecsSinceEpoch() / 1000.0, baudRateForText(m_view.baudText())};
     m_frame = 0;
+    m_tripReport = {};
     m_pace.begin(frameIntervalSeconds(m_timeline.baud));
     // From here the timeline, not the annotation timer, labels the chart.
     m_live.setPointTime(m_timeline.frameTime(0));

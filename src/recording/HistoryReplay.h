@@ -2,6 +2,7 @@
 
 #include "recording/ReplayPace.h"
 #include "recording/ReplayTimeline.h"
+#include "statistics/TripReport.h"
 
 #include <QObject>
 
@@ -48,6 +49,10 @@ public:
     void setPaused(bool paused);
     bool isPaused() const { return m_pace.isPaused(); }
 
+    /// The trip report of the lines replayed last, gathered as they were
+    /// read: the report at the replay's end costs no pass over a day.
+    const TripReportBuilder &tripReport() const { return m_tripReport; }
+
 signals:
     void finished();
 
@@ -62,4 +67,5 @@ private:
     ReplayTimeline m_timeline;
     ReplayPace m_pace;
     qint64 m_frame = 0;  // the number of the next frame on the timeline
+    TripReportBuilder m_tripReport;
 };

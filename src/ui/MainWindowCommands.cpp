@@ -105,11 +105,9 @@ double MainWindow::frameSeconds() const
 
 void MainWindow::showReplayTripReport()
 {
-    const ReceiveText &lines = m_live->receiveText();
-    if (lines.isEmpty()) return;
-    TripReportBuilder builder;
-    for (qsizetype i = 0; i < lines.lineCount(); ++i) builder.addLine(lines.line(i));
-    showTripReport(builder.report(frameSeconds()), m_state.files.programFolder, m_dialogs, this);
+    if (m_live->receiveText().isEmpty()) return;
+    showTripReport(m_replay->tripReport().report(frameSeconds()), m_state.files.programFolder,
+                   m_dialogs, this);
 }
 
 void MainWindow::showStatisticsTripReport()

@@ -92,6 +92,15 @@ TEST_F(TripReportWindowTest, ShownAfterAReplayEnds)
 
     report->findChild<QPushButton *>(QStringLiteral("按钮_复制报告"))->click();
     EXPECT_EQ(QApplication::clipboard()->text(), tripReportText(reportOf(driveFile())));
+
+    // A second replay reports its own lines only.
+    dialogs.messageAnswers.push_back(MessageAnswer::Ok);  // give up the shown data
+    dialogs.fileAnswers.push_back(drive);
+    window->replay().replayHistoryFile();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->replay().isRunning(); }, 20000));
+    const auto reports = window->findChildren<TripReportWindow *>();
+    ASSERT_FALSE(reports.isEmpty());
+    for (const TripReportWindow *shown : reports) EXPECT_EQ(shown->report(), reportOf(driveFile()));
 }
 
 TEST_F(TripReportWindowTest, FromTheStatisticsListPopUp)
