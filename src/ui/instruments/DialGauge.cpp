@@ -213,7 +213,7 @@ void DialGauge::drawPointerImages(qreal ratio)
 {
     const Layout &l = m_scaleLayout;
     const double r = l.radius;
-    // The needle with a margin for its glow, in device pixels.
+    // The needle with a margin for its glow, in the dial's own pixels.
     const double pad = std::max(2.0, 0.02 * r) + 2;
     const double base = std::max(2.0, 0.028 * r);
     const QRectF extent(-kPointerTail * r - pad, -base - pad,
