@@ -94,10 +94,9 @@ void DialGauge::setValue(double value)
 
 QTransform DialGauge::needlePlacement(int step) const
 {
-    const double angle = angleForFraction(static_cast<double>(step) / kSteps);
     QTransform t;
     t.translate(m_scaleLayout.centre.x(), m_scaleLayout.centre.y());
-    t.rotate(-angle);  // math angles turn counter-clockwise, Qt's clockwise
+    t.rotate(-angleForStep(step));  // math angles turn counter-clockwise, Qt's clockwise
     const qreal ratio = m_needle.devicePixelRatio();
     t.scale(1 / ratio, 1 / ratio);
     t.translate(-m_needlePivot.x(), -m_needlePivot.y());
@@ -107,10 +106,13 @@ QTransform DialGauge::needlePlacement(int step) const
 QRect DialGauge::pointerRect(int step) const
 {
     const QRectF needle = needlePlacement(step).mapRect(QRectF(m_needle.rect()));
-    const QSizeF hubSize = QSizeF(m_hub.size()) / m_hub.devicePixelRatio();
-    const QRectF hub(m_scaleLayout.centre - QPointF(hubSize.width(), hubSize.height()) / 2,
-                     hubSize);
-    return needle.united(hub).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+    return needle.united(hubRect()).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+}
+
+QRectF DialGauge::hubRect() const
+{
+    const QSizeF side = m_hub.deviceIndependentSize();
+    return QRectF(m_scaleLayout.centre - QPointF(side.width(), side.height()) / 2, side);
 }
 
 int DialGauge::stepFor(double value) const
@@ -133,7 +135,12 @@ double DialGauge::angleFor(const DialStyle &style, double value)
 
 double DialGauge::pointerAngle() const
 {
-    return angleForFraction(static_cast<double>(m_shownStep) / kSteps);
+    return angleForStep(m_shownStep);
+}
+
+double DialGauge::angleForStep(int step) const
+{
+    return angleForFraction(static_cast<double>(step) / kSteps);
 }
 
 QRectF DialGauge::captionInk(double radius, double pixels) const
@@ -205,8 +212,7 @@ void DialGauge::paintEvent(QPaintEvent *)
     p.setTransform(needlePlacement(m_shownStep));
     p.drawImage(0, 0, m_needle);
     p.resetTransform();
-    const QSizeF hub = QSizeF(m_hub.size()) / m_hub.devicePixelRatio();
-    p.drawPixmap(m_scaleLayout.centre - QPointF(hub.width(), hub.height()) / 2, m_hub);
+    p.drawPixmap(hubRect().topLeft(), m_hub);
 }
 
 void DialGauge::drawPointerImages(qreal ratio)

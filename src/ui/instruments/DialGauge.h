@@ -101,6 +101,7 @@ private:
     QRectF captionInk(double radius, double pixels) const;
     Layout layout() const;
     double angleForFraction(double fraction) const;
+    double angleForStep(int step) const;
     int stepFor(double value) const;
 
     void paintFace(QPainter &p, const Layout &l) const;
@@ -115,6 +116,7 @@ private:
     /// its angle, and the hub on top.
     QTransform needlePlacement(int step) const;
     QRect pointerRect(int step) const;
+    QRectF hubRect() const;  // where the hub's picture is drawn
 
     DialStyle m_style;
     double m_value = 0.0;
