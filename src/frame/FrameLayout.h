@@ -71,3 +71,25 @@ inline constexpr double fieldScale(Field f)
     constexpr double scales[] = {1, 0.1, 0.01, 0.001};
     return scales[frameField(f).decimals];
 }
+
+/// Whether a source may leave field @p f out of a frame. An OBD-II adapter
+/// has no injection pulse width, and a car may lack the coolant, advance,
+/// voltage or fuel parameters; the engine speed, speed, counters and clock
+/// it always gives.
+inline constexpr bool mayBeNotGiven(Field f)
+{
+    return f == Field::BatteryVoltage || f == Field::CoolantTemperature ||
+           f == Field::IgnitionAdvance || f == Field::InjectionPulseWidth ||
+           f == Field::InstantConsumption;
+}
+
+/// The raw value a field holds in a frame when its source could not give it
+/// (only for fields with mayBeNotGiven). No trip computer sends these: FFFF
+/// would be 65.535 V, 6553.5 degrees or 655.35 ms; the advance and the
+/// consumption, whose one-byte form starts FF, take 7FFF instead, which is
+/// neither of their forms. Readers show such a field as missing, never as a
+/// number.
+inline constexpr unsigned notGivenRaw(Field f)
+{
+    return f == Field::IgnitionAdvance || f == Field::InstantConsumption ? 0x7FFFu : 0xFFFFu;
+}
