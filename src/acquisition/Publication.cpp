@@ -26,6 +26,14 @@ enum GaugeSlot {
 // Live channels.
 enum Channel { kSpeedChannel = 1, kEngineSpeedChannel, kPulseWidthChannel, kConsumptionChannel };
 
+// What a field not given by its source shows: a dash, never a number.
+const QString kNotGivenText = QStringLiteral("--");
+
+QString valueText(double value)
+{
+    return std::isnan(value) ? kNotGivenText : numberText(value);
+}
+
 }  // namespace
 
 void publishValues(LiveFields &fields, const TripReading &r, PublicationTarget &target,
@@ -37,53 +45,51 @@ void publishValues(LiveFields &fields, const TripReading &r, PublicationTarget &
         target.faultCodeChanged(code);
     }
     const bool standard = standardView;
-    if (!standard) target.setGauge(kThermometer, r.coolantTemperature);
+    // A value the source did not give leaves its gauge where it stands; the
+    // number field says it is missing.
+    const auto gauge = [&target](int slot, double value) {
+        if (!std::isnan(value)) target.setGauge(slot, value);
+    };
+    if (!standard) gauge(kThermometer, r.coolantTemperature);
 
     target.appendCurvePoint(kEngineSpeedChannel, r.engineSpeed);
     if (!standard) {
-        target.setGauge(kEngineSpeedDial, r.engineSpeed * 0.001);
-        target.setGauge(kEngineSpeedDigits, r.engineSpeed);
+        gauge(kEngineSpeedDial, r.engineSpeed * 0.001);
+        gauge(kEngineSpeedDigits, r.engineSpeed);
     }
-    if (!standard) target.setGauge(kAdvanceDial, r.ignitionAdvance);
+    if (!standard) gauge(kAdvanceDial, r.ignitionAdvance);
 
     target.appendCurvePoint(kPulseWidthChannel, r.injectionPulseWidth);
-    if (!standard) target.setGauge(kPulseWidthDial, r.injectionPulseWidth);
+    if (!standard) gauge(kPulseWidthDial, r.injectionPulseWidth);
 
     fields.consumptionUnit = r.consumptionPerHour ? kUnitPerHour : kUnitPer100Km;
     target.appendCurvePoint(kConsumptionChannel, r.instantConsumption);
-    if (!standard) target.setGauge(kConsumptionDial, r.instantConsumption);
+    if (!standard) gauge(kConsumptionDial, r.instantConsumption);
 
     target.appendCurvePoint(kSpeedChannel, r.vehicleSpeed);
     if (!standard) {
-        target.setGauge(kSpeedDial, r.vehicleSpeed);
-        target.setGauge(kSpeedDigits, r.vehicleSpeed);
+        gauge(kSpeedDial, r.vehicleSpeed);
+        gauge(kSpeedDigits, r.vehicleSpeed);
     }
 
     fields.distanceShown = shownNumber(r.distance);
-    target.setGauge(kOdometer, r.distance);
+    gauge(kOdometer, r.distance);
     fields.fuelShown = shownNumber(r.fuelUsed);
 
-    if (!standard) target.setGauge(kAverageDial, r.averageConsumption);
+    if (!standard) gauge(kAverageDial, r.averageConsumption);
 }
 
 void formatFields(LiveFields &fields, const TripReading &r)
 {
-    fields.setText(Field::BatteryVoltage, numberText(r.batteryVoltage));
-    fields.setText(Field::CoolantTemperature, numberText(r.coolantTemperature));
+    fields.setText(Field::BatteryVoltage, valueText(r.batteryVoltage));
+    fields.setText(Field::CoolantTemperature, valueText(r.coolantTemperature));
     fields.setText(Field::EngineSpeed, QString::number(r.engineSpeed));
-    fields.setText(Field::IgnitionAdvance, numberText(r.ignitionAdvance));
-    fields.setText(Field::InjectionPulseWidth, numberText(r.injectionPulseWidth));
-    fields.setText(Field::InstantConsumption, numberText(r.instantConsumption));
+    fields.setText(Field::IgnitionAdvance, valueText(r.ignitionAdvance));
+    fields.setText(Field::InjectionPulseWidth, valueText(r.injectionPulseWidth));
+    fields.setText(Field::InstantConsumption, valueText(r.instantConsumption));
     fields.setText(Field::VehicleSpeed, QString::number(r.vehicleSpeed));
     fields.setText(Field::Distance, numberText(r.distance));
     fields.setText(Field::FuelUsed, numberText(r.fuelUsed));
     fields.setText(Field::AverageConsumption, numberText(r.averageConsumption));
     fields.setText(Field::Clock, clockText(r.clockHour, r.clockMinute));
-}
-
-void publishReading(LiveFields &fields, const TripReading &r, PublicationTarget &target,
-                    bool standardView)
-{
-    publishValues(fields, r, target, standardView);
-    formatFields(fields, r);
 }

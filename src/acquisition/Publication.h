@@ -28,7 +28,3 @@ void publishValues(LiveFields &fields, const TripReading &reading, PublicationTa
 /// Writes the texts of the fields other than the fault code for @p reading:
 /// the work a display does only when it shows them.
 void formatFields(LiveFields &fields, const TripReading &reading);
-
-/// publishValues, then formatFields.
-void publishReading(LiveFields &fields, const TripReading &reading, PublicationTarget &target,
-                    bool standardView);

@@ -4,6 +4,7 @@
 #include "frame/FrameText.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -54,14 +55,16 @@ RawReading decodeFrameRaw(std::string_view text)
     r.engineSpeed = raw<Field::EngineSpeed>(text);
 
     const unsigned advance = raw<Field::IgnitionAdvance>(text);
-    r.advanceNegative = advance > kOneByteFormThreshold;
+    r.advanceNegative =
+        advance > kOneByteFormThreshold && !isNotGivenRaw(Field::IgnitionAdvance, advance);
     r.ignitionAdvance =
         r.advanceNegative ? oneByteMagnitude<Field::IgnitionAdvance>(text) : advance;
 
     r.injectionPulseWidth = raw<Field::InjectionPulseWidth>(text);
 
     const unsigned consumption = raw<Field::InstantConsumption>(text);
-    r.consumptionPerHour = consumption > kOneByteFormThreshold;
+    r.consumptionPerHour = consumption > kOneByteFormThreshold &&
+                           !isNotGivenRaw(Field::InstantConsumption, consumption);
     r.instantConsumption =
         r.consumptionPerHour ? oneByteMagnitude<Field::InstantConsumption>(text) : consumption;
 
@@ -72,6 +75,14 @@ RawReading decodeFrameRaw(std::string_view text)
     constexpr std::size_t clock = frameField(Field::Clock).first;
     r.clockHour = static_cast<int>(readField(text, clock, 2));
     r.clockMinute = static_cast<int>(readField(text, clock + 2, 2));
+    const auto mark = [&r](Field f, unsigned value) {
+        if (isNotGivenRaw(f, value)) r.notGiven |= 1u << static_cast<int>(f);
+    };
+    mark(Field::BatteryVoltage, r.batteryVoltage);
+    mark(Field::CoolantTemperature, r.coolantTemperature);
+    mark(Field::IgnitionAdvance, advance);
+    mark(Field::InjectionPulseWidth, r.injectionPulseWidth);
+    mark(Field::InstantConsumption, consumption);
     return r;
 }
 
@@ -132,6 +143,14 @@ TripReading readingOf(const RawReading &raw)
     r.averageConsumption = scaled(Field::AverageConsumption, raw.averageConsumption);
     r.clockHour = raw.clockHour;
     r.clockMinute = raw.clockMinute;
+    if (raw.notGiven != 0) {
+        constexpr double missing = std::numeric_limits<double>::quiet_NaN();
+        if (!raw.given(Field::BatteryVoltage)) r.batteryVoltage = missing;
+        if (!raw.given(Field::CoolantTemperature)) r.coolantTemperature = missing;
+        if (!raw.given(Field::IgnitionAdvance)) r.ignitionAdvance = missing;
+        if (!raw.given(Field::InjectionPulseWidth)) r.injectionPulseWidth = missing;
+        if (!raw.given(Field::InstantConsumption)) r.instantConsumption = missing;
+    }
     return r;
 }
 

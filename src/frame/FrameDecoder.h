@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/FrameCheck.h"
+#include "frame/FrameLayout.h"
 #include "frame/TripReading.h"
 
 #include <optional>
@@ -27,7 +28,18 @@ struct RawReading {
     unsigned averageConsumption = 0;
     int clockHour = 0;
     int clockMinute = 0;
+    /// Bit (1 << Field) set: the source could not give that field, whose raw
+    /// value above is then notGivenRaw (FrameLayout.h).
+    unsigned notGiven = 0;
+
+    bool given(Field f) const { return !(notGiven & (1u << static_cast<int>(f))); }
 };
+
+/// Whether @p raw, read from field @p f's digits, marks the field as not given.
+constexpr bool isNotGivenRaw(Field f, unsigned raw)
+{
+    return mayBeNotGiven(f) && raw == notGivenRaw(f);
+}
 
 /// Reads one frame text's fields, with the damage rules of decodeFrameText.
 RawReading decodeFrameRaw(std::string_view frameText);
@@ -44,7 +56,7 @@ bool holdsStartMarkerAgain(std::string_view frameText);
 /// What the frame check looks at in @p frameText, whose fields are @p raw.
 FrameFacts frameFacts(std::string_view frameText, const RawReading &raw);
 
-/// The reading of one frame's raw fields.
+/// The reading of one frame's raw fields; a field not given reads as NaN.
 TripReading readingOf(const RawReading &raw);
 
 /// Decodes one frame text into a reading. A damaged line (too short, or a

@@ -2,7 +2,9 @@
 
 #include <string>
 
-/// The decoded contents of one trip-computer frame.
+/// The decoded contents of one trip-computer frame. A field its source could
+/// not give (an OBD-II adapter has no injection pulse width) is NaN: shown as
+/// missing, never drawn or counted as a value.
 struct TripReading {
     std::string faultCode;            ///< the four fault-code digits as sent, e.g. "0000"
     double batteryVoltage = 0;        ///< V

@@ -55,7 +55,6 @@ double frameSecondsAtBaud(int baud)
 void TripReportBuilder::addLine(std::string_view text)
 {
     const RawReading raw = decodeFrameRaw(text);
-    if (m_check.check(frameFacts(text, raw)) != FrameVerdict::Taken) return;
     Sample s;
     s.faultCodeLength = static_cast<unsigned char>(raw.faultCode.size());
     std::copy(raw.faultCode.begin(), raw.faultCode.end(), s.faultCode.begin());
@@ -65,7 +64,7 @@ void TripReportBuilder::addLine(std::string_view text)
     s.speed = raw.vehicleSpeed;
     s.distance = raw.distance;
     s.fuel = raw.fuelUsed;
-    add(s);
+    addFrame(frameFacts(text, raw), s);
 }
 
 void TripReportBuilder::addFrame(const FrameFacts &facts, const Sample &sample)
@@ -79,8 +78,6 @@ void TripReportBuilder::add(const Sample &s)
     if (m_frames == 1) {
         m_firstDistance = s.distance;
         m_firstFuel = s.fuel;
-        m_minBattery = s.battery;
-        m_maxCoolant = s.coolant;
     } else if (s.distance < m_lastDistance || s.fuel < m_lastFuel) {
         m_countersReset = true;
     }
@@ -89,8 +86,11 @@ void TripReportBuilder::add(const Sample &s)
     m_maxSpeed = std::max(m_maxSpeed, s.speed);
     m_speedSum += s.speed;
     if (s.speed == 0 && s.engineSpeed > 0) ++m_idlingFrames;
-    m_maxCoolant = std::max(m_maxCoolant, s.coolant);
-    m_minBattery = std::min(m_minBattery, s.battery);
+    // A value its source could not give is no extreme.
+    if (!isNotGivenRaw(Field::CoolantTemperature, s.coolant))
+        m_maxCoolant = std::max(m_maxCoolant.value_or(0), s.coolant);
+    if (!isNotGivenRaw(Field::BatteryVoltage, s.battery))
+        m_minBattery = std::min(m_minBattery.value_or(s.battery), s.battery);
     ++m_bandFrames[static_cast<std::size_t>(bandOf(s.engineSpeed))];
 
     // A fault arrives when the code changes to one (as the fault-code field
@@ -143,8 +143,8 @@ TripReport TripReportBuilder::report(double frameSeconds) const
     r.maxSpeed = static_cast<int>(m_maxSpeed);
     r.averageSpeed = double(m_speedSum) / double(m_frames);
     r.idlingShare = double(m_idlingFrames) / double(m_frames);
-    r.maxCoolant = m_maxCoolant * 0.1;
-    r.minBattery = m_minBattery * 0.001;
+    if (m_maxCoolant) r.maxCoolant = *m_maxCoolant * 0.1;
+    if (m_minBattery) r.minBattery = *m_minBattery * 0.001;
     return r;
 }
 
@@ -193,8 +193,11 @@ std::vector<std::pair<QString, QString>> tripReportItems(const TripReport &r)
     item(u"最高车速", value(r.maxSpeed, QStringLiteral(" 公里/小时")));
     item(u"平均车速", average(r.averageSpeed, QStringLiteral(" 公里/小时")));
     item(u"停车怠速时间", any ? percentText(r.idlingShare) : none);
-    item(u"最高水温", value(r.maxCoolant, QStringLiteral(" 度")));
-    item(u"最低电瓶电压", value(r.minBattery, QStringLiteral(" V")));
+    const auto given = [&](const std::optional<double> &v, const QString &unit) {
+        return v ? value(*v, unit) : none;
+    };
+    item(u"最高水温", given(r.maxCoolant, QStringLiteral(" 度")));
+    item(u"最低电瓶电压", given(r.minBattery, QStringLiteral(" V")));
 
     // Faults that lasted, with how long; codes of a single frame apart, as a
     // disturbed line makes them.

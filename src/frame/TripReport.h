@@ -52,8 +52,10 @@ struct TripReport {
     int maxSpeed = 0;         ///< km/h
     double averageSpeed = 0;  ///< km/h, the mean over the frames
     double idlingShare = 0;   ///< 0..1: frames standing (0 km/h) with the engine running
-    double maxCoolant = 0;    ///< degrees
-    double minBattery = 0;    ///< V
+    /// Degrees and V; nothing when no frame gave them (an adapter on a car
+    /// without the parameter).
+    std::optional<double> maxCoolant;
+    std::optional<double> minBattery;
     std::vector<TripFaultAppearance> faults;  ///< in order of first arrival
     std::array<double, kEngineSpeedBandCount> bandSeconds{};
     /// Lines that are no whole frame (a cut last line): not in the facts.
@@ -103,8 +105,8 @@ private:
     unsigned m_maxSpeed = 0;
     unsigned long long m_speedSum = 0;
     long long m_idlingFrames = 0;
-    unsigned m_maxCoolant = 0;
-    unsigned m_minBattery = 0;
+    std::optional<unsigned> m_maxCoolant;
+    std::optional<unsigned> m_minBattery;
     std::array<long long, kEngineSpeedBandCount> m_bandFrames{};
     std::array<char, 4> m_lastCode{};
     unsigned char m_lastCodeLength = 0;

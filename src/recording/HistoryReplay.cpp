@@ -80,7 +80,7 @@ void HistoryReplay::replayHistoryFile()
     m_tripReport = {};
     m_incompleteNote.clear();
     m_session.begin(*this);
-    m_pace.begin(frameIntervalSeconds(m_timeline.baud));
+    m_pace.begin(frameSecondsAtBaud(m_timeline.baud));
     // From here the timeline, not the annotation timer, labels the chart.
     m_live.setPointTime(m_timeline.frameTime(0));
     if (!startReading(m_reader, *path, std::move(handlers), m_dialogs)) {
@@ -118,7 +118,7 @@ void HistoryReplay::startTimeline(std::string_view firstLine)
     // the file's length tells how long before its save that was.
     const TripReading first = decodeFrameText(firstLine);
     const double seconds = static_cast<double>(m_reader.fileLength() / kReceiveLineLength) *
-                           frameIntervalSeconds(m_timeline.baud);
+                           frameSecondsAtBaud(m_timeline.baud);
     m_timeline.startSeconds =
         recordingStart(m_savedAt, seconds, first.clockHour, first.clockMinute).toMSecsSinceEpoch() /
         1000.0;

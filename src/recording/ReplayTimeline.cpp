@@ -23,11 +23,6 @@ qint64 marksBefore(qint64 frame, qint64 baud)
 }
 }  // namespace
 
-double frameIntervalSeconds(int baud)
-{
-    return static_cast<double>(kBitsPerFrame) / static_cast<double>(usableBaud(baud));
-}
-
 double ReplayTimeline::frameTime(qint64 frame) const
 {
     return startSeconds +

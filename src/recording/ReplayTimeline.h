@@ -5,11 +5,6 @@
 
 #include <optional>
 
-/// Seconds from the start of one frame to the next at @p baud: 28 bytes of
-/// 10 bits each (start bit, 8 data bits, stop bit). A rate of 0 or less (no
-/// rate chosen) reads as 1200 baud, the trip computer's own rate.
-double frameIntervalSeconds(int baud);
-
 /// The recording's own timeline, on which a replay puts its frames: frame n
 /// (0-based) at the recording's start plus n frame intervals of the port's
 /// baud rate, so the curves show the drive as it was driven, whatever the

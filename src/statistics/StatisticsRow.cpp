@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view kInfinity = "\xE2\x88\x9E";    // ∞
 constexpr std::string_view kClockColon = "\xEF\xBC\x9A";  // full-width colon
 constexpr unsigned kAboveRangeRaw = 65000;                // 650 at 0.01
+constexpr std::string_view kNotGiven = "--";              // a field its source could not give
 
 // The field at 1-based character positions [first, first + count) read as
 // hexadecimal; 0 when it is cut short or not hexadecimal.
@@ -49,6 +50,12 @@ constexpr bool capped(Field f)
 template <Field F>
 void appendNumberCell(std::string &out, unsigned raw)
 {
+    if constexpr (mayBeNotGiven(F)) {
+        if (raw == notGivenRaw(F)) {
+            out.append(kNotGiven);
+            return;
+        }
+    }
     if constexpr (capped(F)) {
         if (raw > kAboveRangeRaw) {
             out.append(kInfinity);
@@ -67,6 +74,9 @@ void appendNumberCell(std::string &out, unsigned raw)
 template <Field F>
 bool cellNumber(unsigned raw, double &number)
 {
+    if constexpr (mayBeNotGiven(F)) {
+        if (raw == notGivenRaw(F)) return false;
+    }
     if constexpr (capped(F)) {
         if (raw > kAboveRangeRaw) return false;
     }

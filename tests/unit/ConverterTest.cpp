@@ -72,6 +72,19 @@ TEST_F(Converter, LiveModeShowsOneByteFormsAndUnits)
     EXPECT_EQ(rows[1], "1,0000,12.4,88,3000,-2.39,4,0.25,L/小时,80,123.4,10,8,14：05\r");
 }
 
+TEST_F(Converter, FieldsNotGivenAreEmptyCellsOrDashes)
+{
+    std::string line = withBytes(withBytes(kExample, 4, "FFFF"), 10, "7FFF");
+    line = withBytes(withBytes(line, 12, "FFFF"), 14, "7FFF");
+    const QString in = write("a.DAT", dataFileLine(line));
+    ASSERT_TRUE(convertDataFile(in, out(), {ConvertMode::Live, ConvertOutput::Csv, false}).ok);
+    EXPECT_EQ(read(out()).split('\n').value(1),
+              "1,0000,,88,3000,,,,L/100km,80,123.4,10,8,14：05\r");
+    ASSERT_TRUE(convertDataFile(in, out()).ok);
+    EXPECT_EQ(read(out()).split('\n').value(1),
+              "1,0000,--,88,3000,--,--,--,80,123.4,10,8,14：05\r");
+}
+
 TEST_F(Converter, InvalidLineStopsWithItsNumberAndKeepsEarlierRows)
 {
     const QString in = write("a.DAT", dataFileLine(kExample) + dataFileLine(kExample) + "0000\r\n" +

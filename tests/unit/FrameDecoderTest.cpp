@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // The example reading; each case states only what differs from it.
@@ -56,8 +58,8 @@ TEST(FrameDecoder, DecodesFieldsScalesAndOneByteForms)
          [](TripReading &r) { r.instantConsumption = 100; }},
         {"fault code with letters", withBytes(kExample, 2, "12A4"),
          [](TripReading &r) { r.faultCode = "12A4"; }},
-        {"maximum raw values", withBytes(kExample, 4, "FFFF"),
-         [](TripReading &r) { r.batteryVoltage = 65535 * 0.001; }},
+        {"largest voltage", withBytes(kExample, 4, "FFFE"),
+         [](TripReading &r) { r.batteryVoltage = 65534 * 0.001; }},
         {"clock 9:30", withBytes(kExample, 23, "091E"),
          [](TripReading &r) {
              r.clockHour = 9;
@@ -80,6 +82,38 @@ TEST(FrameDecoder, DecodesFieldsScalesAndOneByteForms)
         c.expect(expected);
         EXPECT_EQ(decodeFrameText(c.frame), expected) << c.name;
     }
+}
+
+// A field its source could not give reads as NaN, never as a number; the
+// others keep their values. FFFF is no value of the voltage, the coolant or
+// the pulse width; 7FFF is neither form of the advance or the consumption.
+TEST(FrameDecoder, FieldsNotGivenReadAsMissing)
+{
+    const struct {
+        int byteOffset;
+        const char *bytes;
+        Field field;
+        double TripReading::*member;
+    } cases[] = {
+        {4, "FFFF", Field::BatteryVoltage, &TripReading::batteryVoltage},
+        {6, "FFFF", Field::CoolantTemperature, &TripReading::coolantTemperature},
+        {10, "7FFF", Field::IgnitionAdvance, &TripReading::ignitionAdvance},
+        {12, "FFFF", Field::InjectionPulseWidth, &TripReading::injectionPulseWidth},
+        {14, "7FFF", Field::InstantConsumption, &TripReading::instantConsumption},
+    };
+    for (const auto &c : cases) {
+        const std::string text = frames::withBytes(frames::kExample, c.byteOffset, c.bytes);
+        EXPECT_FALSE(decodeFrameRaw(text).given(c.field)) << c.bytes;
+        TripReading reading = decodeFrameText(text);
+        EXPECT_TRUE(std::isnan(reading.*c.member)) << c.bytes;
+        reading.*c.member = exampleReading().*c.member;
+        EXPECT_EQ(reading, exampleReading()) << c.bytes;
+    }
+    // The one-byte forms next to the marker are values still.
+    EXPECT_TRUE(decodeFrameRaw(frames::withBytes(frames::kExample, 10, "FFFF"))
+                    .given(Field::IgnitionAdvance));
+    EXPECT_TRUE(decodeFrameRaw(frames::withBytes(frames::kExample, 14, "FFFF"))
+                    .given(Field::InstantConsumption));
 }
 
 TEST(FrameDecoder, DecodeFrameGivesWhatTheCheckTakes)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using frames::kExample;
@@ -25,6 +27,15 @@ struct RecordingTarget : PublicationTarget {
     }
     void setGauge(int slot, double value) override { gauges.emplace_back(slot, value); }
 };
+
+// What the display does for one reading: its values at once, the field
+// texts at its next tick.
+void publishReading(LiveFields &fields, const TripReading &reading, PublicationTarget &target,
+                    bool standardView)
+{
+    publishValues(fields, reading, target, standardView);
+    formatFields(fields, reading);
+}
 
 QStringList texts(const LiveFields &f)
 {
@@ -83,6 +94,24 @@ TEST(Publication, OneByteConsumptionSwitchesTheUnitAndBack)
     EXPECT_EQ(fields.consumptionUnit, QStringLiteral("L/100km"));
     // An unchanged fault code is not a new arrival.
     EXPECT_EQ(target.faultCodes.size(), 1u);
+}
+
+// A field its source could not give shows "--", leaves its gauge where it
+// stands and makes a gap in its curve, never a 0.
+TEST(Publication, FieldsNotGivenShowAsMissing)
+{
+    std::string text = withBytes(kExample, 4, "FFFF");
+    text = withBytes(text, 10, "7FFF");
+    text = withBytes(text, 12, "FFFF");
+    LiveFields fields;
+    RecordingTarget target;
+    publishReading(fields, decodeFrameText(text), target, false);
+    EXPECT_EQ(texts(fields), QStringList({"0000", "--", "88", "3000", "--", "--", "7.5", "80",
+                                          "123.4", "10", "8", "14：05"}));
+    for (const auto &[slot, value] : target.gauges) EXPECT_FALSE(std::isnan(value)) << slot;
+    EXPECT_EQ(target.gauges.size(), 8u);
+    ASSERT_EQ(target.points[1].first, 3);
+    EXPECT_TRUE(std::isnan(target.points[1].second));
 }
 
 TEST(Publication, ClockTexts)

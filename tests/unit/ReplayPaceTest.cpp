@@ -1,4 +1,5 @@
 #include "frame/ReplayPace.h"
+#include "frame/TripReport.h"
 #include "recording/ReplayTimeline.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ struct PacedReplay {
     explicit PacedReplay(int baud, ReplaySpeed speed)
     {
         pace.setSpeed(speed, 0);
-        pace.begin(frameIntervalSeconds(baud));
+        pace.begin(frameSecondsAtBaud(baud));
     }
 };
 
@@ -107,7 +108,7 @@ TEST(ReplayPace, ASpeedChangeCountsOnFromTheFramesDone)
 
     // A new replay starts unpaused at the speed last chosen.
     r.pace.setPaused(true, 7);
-    r.pace.begin(frameIntervalSeconds(1200));
+    r.pace.begin(frameSecondsAtBaud(1200));
     EXPECT_FALSE(r.pace.isPaused());
     EXPECT_EQ(r.pace.speed(), ReplaySpeed::Times16);
     EXPECT_EQ(r.pace.framesAllowed(), 1);

@@ -1,3 +1,4 @@
+#include "frame/TripReport.h"
 #include "recording/ReplayTimeline.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ TEST(ReplayTimeline, FrameTimesFollowTheBaudRate)
         EXPECT_NEAR(timeline.frameTime(c.frame) - kStart, c.seconds, 1e-6)
             << c.baud << " baud, frame " << c.frame;
     }
-    EXPECT_NEAR(frameIntervalSeconds(1200), 0.233333, 1e-6);
-    EXPECT_NEAR(frameIntervalSeconds(9600), 0.029167, 1e-6);
+    EXPECT_NEAR(frameSecondsAtBaud(1200), 0.233333, 1e-6);
+    EXPECT_NEAR(frameSecondsAtBaud(9600), 0.029167, 1e-6);
 }
 
 // One annotation per 2 s of the timeline, on the first frame at or after

@@ -45,7 +45,12 @@ TEST(StatisticsRow, FieldsFollowTheListsOwnRules)
         {"advance has no signed one-byte form", 10, "2711", 5, "100.01"},
         {"consumption above 650 is infinity", 14, "FFFF", 7, "∞"},
         {"consumption has no per-hour form", 14, "2711", 7, "100.01"},
-        {"voltage keeps exactly its digits", 4, "FFFF", 2, "65.535"},
+        {"voltage keeps exactly its digits", 4, "FFFE", 2, "65.534"},
+        {"voltage not given", 4, "FFFF", 2, "--"},
+        {"coolant not given", 6, "FFFF", 3, "--"},
+        {"advance not given", 10, "7FFF", 5, "--"},
+        {"pulse width not given", 12, "FFFF", 6, "--"},
+        {"consumption not given", 14, "7FFF", 7, "--"},
         {"voltage below 1", 4, "0005", 2, "0.005"},
         {"zero", 4, "0000", 2, "0"},
         {"temperature tenths", 6, "0001", 3, "0.1"},
@@ -65,7 +70,8 @@ TEST(StatisticsRow, FieldsFollowTheListsOwnRules)
         for (int column = 0; column < kStatisticsColumnCount; ++column) {
             double number = 0;
             const bool isNumber = statisticsCellNumber(*parsed, column, number);
-            EXPECT_EQ(isNumber, column != 1 && column != 12 && row[column] != QStringLiteral("∞"))
+            EXPECT_EQ(isNumber, column != 1 && column != 12 && row[column] != QStringLiteral("∞") &&
+                                    row[column] != QStringLiteral("--"))
                 << c.what << ", column " << column;
             if (isNumber) {
                 EXPECT_EQ(numberText(number), row[column]) << c.what << ", column " << column;
