@@ -1,5 +1,6 @@
 #include "frame/FrameDecoder.h"
 
+#include "frame/FrameFields.h"
 #include "frame/FrameLayout.h"
 #include "frame/FrameText.h"
 
@@ -14,32 +15,12 @@ static_assert(frameField(Field::IgnitionAdvance).decimals == 2 &&
               "the advance and the consumption count hundredths in both forms");
 constexpr unsigned kOneByteFormThreshold = 10000;
 
-// Reads the hexadecimal number at text positions [first, first + count) of the
-// frame text, positions counted from 1. Missing or non-hex characters make the
-// field 0.
-unsigned readField(std::string_view text, size_t first, size_t count)
-{
-    const size_t begin = first - 1;
-    if (text.size() < begin + count) return 0;
-    const long value = parseHexDigits(text.data() + begin, count);
-    return value < 0 ? 0u : static_cast<unsigned>(value);
-}
-
-// The field's layout is a constant here, so each read compiles to the
-// digits of that one field.
-template <Field F>
-unsigned raw(std::string_view text)
-{
-    constexpr FrameField layout = frameField(F);
-    return readField(text, layout.first, layout.digits);
-}
-
 // The one-byte forms keep only the second byte b of the field: a magnitude
 // of (256 - b) hundredths.
 template <Field F>
 unsigned oneByteMagnitude(std::string_view text)
 {
-    return 256u - readField(text, frameField(F).first + 2, 2);
+    return 256u - readFrameDigits(text, frameField(F).first + 2, 2);
 }
 
 }  // namespace
@@ -50,31 +31,31 @@ RawReading decodeFrameRaw(std::string_view text)
     constexpr FrameField code = frameField(Field::FaultCode);
     r.faultCode = text.size() > code.first - 1 ? text.substr(code.first - 1, code.digits)
                                                : std::string_view{};
-    r.batteryVoltage = raw<Field::BatteryVoltage>(text);
-    r.coolantTemperature = raw<Field::CoolantTemperature>(text);
-    r.engineSpeed = raw<Field::EngineSpeed>(text);
+    r.batteryVoltage = rawField<Field::BatteryVoltage>(text);
+    r.coolantTemperature = rawField<Field::CoolantTemperature>(text);
+    r.engineSpeed = rawField<Field::EngineSpeed>(text);
 
-    const unsigned advance = raw<Field::IgnitionAdvance>(text);
+    const unsigned advance = rawField<Field::IgnitionAdvance>(text);
     r.advanceNegative =
         advance > kOneByteFormThreshold && !isNotGivenRaw(Field::IgnitionAdvance, advance);
     r.ignitionAdvance =
         r.advanceNegative ? oneByteMagnitude<Field::IgnitionAdvance>(text) : advance;
 
-    r.injectionPulseWidth = raw<Field::InjectionPulseWidth>(text);
+    r.injectionPulseWidth = rawField<Field::InjectionPulseWidth>(text);
 
-    const unsigned consumption = raw<Field::InstantConsumption>(text);
+    const unsigned consumption = rawField<Field::InstantConsumption>(text);
     r.consumptionPerHour = consumption > kOneByteFormThreshold &&
                            !isNotGivenRaw(Field::InstantConsumption, consumption);
     r.instantConsumption =
         r.consumptionPerHour ? oneByteMagnitude<Field::InstantConsumption>(text) : consumption;
 
-    r.vehicleSpeed = raw<Field::VehicleSpeed>(text);
-    r.distance = raw<Field::Distance>(text);
-    r.fuelUsed = raw<Field::FuelUsed>(text);
-    r.averageConsumption = raw<Field::AverageConsumption>(text);
+    r.vehicleSpeed = rawField<Field::VehicleSpeed>(text);
+    r.distance = rawField<Field::Distance>(text);
+    r.fuelUsed = rawField<Field::FuelUsed>(text);
+    r.averageConsumption = rawField<Field::AverageConsumption>(text);
     constexpr std::size_t clock = frameField(Field::Clock).first;
-    r.clockHour = static_cast<int>(readField(text, clock, 2));
-    r.clockMinute = static_cast<int>(readField(text, clock + 2, 2));
+    r.clockHour = static_cast<int>(readFrameDigits(text, clock, 2));
+    r.clockMinute = static_cast<int>(readFrameDigits(text, clock + 2, 2));
     const auto mark = [&r](Field f, unsigned value) {
         if (isNotGivenRaw(f, value)) r.notGiven |= 1u << static_cast<int>(f);
     };

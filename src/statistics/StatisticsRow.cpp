@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "frame/FrameDecoder.h"
+#include "frame/FrameFields.h"
 #include "frame/FrameLayout.h"
 #include "frame/FrameText.h"
 #include "frame/TripReport.h"
@@ -15,22 +16,11 @@ constexpr std::string_view kClockColon = "\xEF\xBC\x9A";  // full-width colon
 constexpr unsigned kAboveRangeRaw = 65000;                // 650 at 0.01
 constexpr std::string_view kNotGiven = "--";              // a field its source could not give
 
-// The field at 1-based character positions [first, first + count) read as
-// hexadecimal; 0 when it is cut short or not hexadecimal.
-unsigned field(std::string_view line, std::size_t first, std::size_t count)
-{
-    if (line.size() < first - 1 + count) return 0;
-    const long v = parseHexDigits(line.data() + first - 1, count);
-    return v < 0 ? 0u : static_cast<unsigned>(v);
-}
-
-// Field F of the line into @p to; F's layout is a constant here, so each
-// read compiles to the digits of that one field.
+// Field F of the line into @p to, through the frame's one field reader.
 template <Field F, typename T>
 void readField(std::string_view line, T &to)
 {
-    constexpr FrameField layout = frameField(F);
-    to = static_cast<T>(field(line, layout.first, layout.digits));
+    to = static_cast<T>(rawField<F>(line));
 }
 
 void appendUnsigned(std::string &out, unsigned value)
@@ -122,8 +112,8 @@ std::optional<StatisticsRow> parseStatisticsLine(std::string_view line, std::uin
     readField<Field::FuelUsed>(line, r.fuelUsed);
     readField<Field::AverageConsumption>(line, r.averageConsumption);
     constexpr std::size_t clock = frameField(Field::Clock).first;
-    r.clockHour = static_cast<std::uint8_t>(field(line, clock, 2));
-    r.clockMinute = static_cast<std::uint8_t>(field(line, clock + 2, 2));
+    r.clockHour = static_cast<std::uint8_t>(readFrameDigits(line, clock, 2));
+    r.clockMinute = static_cast<std::uint8_t>(readFrameDigits(line, clock + 2, 2));
     r.wholeFrame = isWholeFrame(line);
     r.startMarkerAgain = r.wholeFrame && holdsStartMarkerAgain(line);
     return r;
