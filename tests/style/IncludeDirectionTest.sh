@@ -7,7 +7,7 @@ check=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
-mkdir -p src/common src/frame src/recording src/statistics src/ui
+mkdir -p src/common src/frame src/obd src/acquisition src/recording src/statistics src/ui
 
 plant() { printf '#include "%s"\n' "$2" >"$1"; }
 expect() {
@@ -25,6 +25,10 @@ plant src/recording/Down.cpp frame/FrameText.h
 expect pass src/recording/Down.cpp
 plant src/ui/Down.cpp statistics/StatisticsRow.h
 expect pass src/ui/Down.cpp
+plant src/obd/Down.cpp frame/FrameText.h
+expect pass src/obd/Down.cpp
+plant src/acquisition/Down.cpp obd/ObdDriver.h
+expect pass src/acquisition/Down.cpp
 plant src/recording/Own.cpp recording/ReplayTimeline.h
 expect pass src/recording/Own.cpp
 
@@ -32,6 +36,8 @@ plant src/common/Up.h frame/FrameCheck.h
 expect fail src/common/Up.h
 plant src/frame/Up.cpp recording/ReplayTimeline.h
 expect fail src/frame/Up.cpp
+plant src/obd/Up.cpp acquisition/LiveSession.h
+expect fail src/obd/Up.cpp
 plant src/recording/Sideways.cpp statistics/TripReportWindow.h
 expect fail src/recording/Sideways.cpp
 plant src/statistics/Sideways.cpp recording/DataPageView.h
