@@ -38,6 +38,8 @@ public:
     Readings readings() const;
 
     double time() const { return m_time; }
+    /// The fuel the engine burns now, L/h.
+    double fuelRate() const { return m_fuelRate; }
     DrivePhase phase() const { return m_phase; }
     /// The engaged gear 1-5, or 0 while the clutch is out of play (standing,
     /// shifting, rolling to a stop).

@@ -1,6 +1,8 @@
 #include "tripsim/Options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace tripsim {
 
@@ -27,6 +29,42 @@ bool parseClock(std::string_view text, int &secondOfDay)
     return true;
 }
 
+// "0C,0D,5E": parameters of service 01 the simulated car can give.
+bool parsePids(std::string_view text, std::set<std::uint8_t> &pids)
+{
+    pids.clear();
+    while (!text.empty()) {
+        const auto comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        std::uint8_t pid = 0;
+        const char *end = item.data() + item.size();
+        const auto [ptr, ec] = std::from_chars(item.data(), end, pid, 16);
+        if (item.size() != 2 || ec != std::errc() || ptr != end) return false;
+        if (std::find(std::begin(kEncodablePids), std::end(kEncodablePids), pid) ==
+            std::end(kEncodablePids))
+            return false;
+        pids.insert(pid);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        if (comma != std::string_view::npos && text.empty()) return false;
+    }
+    return !pids.empty();
+}
+
+// "P0133,U0100", or "none".
+bool parseCodes(std::string_view text, std::vector<std::uint16_t> &codes)
+{
+    codes.clear();
+    if (text == "none") return true;
+    while (true) {
+        const auto comma = text.find(',');
+        const auto code = parseTroubleCode(text.substr(0, comma));
+        if (!code) return false;
+        codes.push_back(*code);
+        if (comma == std::string_view::npos) return true;
+        text = text.substr(comma + 1);
+    }
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string_view> &args)
@@ -35,6 +73,9 @@ ParsedOptions parseOptions(const std::vector<std::string_view> &args)
     Options &o = parsed.options;
     std::string &error = parsed.error;
     int outputs = 0;
+    bool baudGiven = false;
+    // The first option seen that belongs to one mode only.
+    std::string tripOnly, adapterOnly;
 
     for (std::size_t i = 0; i < args.size() && error.empty(); ++i) {
         const std::string_view arg = args[i];
@@ -51,8 +92,60 @@ ParsedOptions parseOptions(const std::vector<std::string_view> &args)
             error = std::string(arg) + ": '" + std::string(v) + "' is not " + what;
         };
         std::string_view v;
+        auto rate = [&](double &out) {
+            if (value(v) && (!parseNumber(v, out) || out < 0 || out > 1))
+                bad(v, "a rate from 0 to 1");
+        };
+        auto seconds = [&](double &out, double max) {
+            if (value(v) && (!parseNumber(v, out) || out < 0 || out > max))
+                bad(v, ("a number of seconds from 0 to " + std::to_string(int(max))).c_str());
+        };
+        const bool tripOption = arg == "--file" || arg == "--text" || arg == "--flat-out" ||
+                                arg == "--start" || arg == "--frames" || arg == "--noise" ||
+                                arg == "--cut" || arg == "--drop" || arg == "--fault-code" ||
+                                arg == "--log";
+        if (tripOption && tripOnly.empty()) tripOnly = arg;
+        ElmOptions &elm = o.elm;
+        const bool adapterOption =
+            arg == "--pids" || arg == "--fuel-rate" || arg == "--stored-codes" ||
+            arg == "--pending-codes" || arg == "--search-seconds" || arg == "--answer-ms" ||
+            arg == "--lost-prompt" || arg == "--garbage" || arg == "--stall" ||
+            arg == "--stall-seconds" || arg == "--ignition-off" || arg == "--ignition-on-after";
+        if (adapterOption && adapterOnly.empty()) adapterOnly = arg;
 
-        if (arg == "--help" || arg == "-h") {
+        if (arg == "--elm327") {
+            elm.enabled = true;
+        } else if (arg == "--pids") {
+            if (value(v) && !parsePids(v, elm.pids))
+                bad(v, "a list of parameters from 01 05 0C 0D 0E 10 31 42 5E (e.g. 0C,0D)");
+        } else if (arg == "--fuel-rate") {
+            elm.pids.insert(0x5E);
+        } else if (arg == "--stored-codes" || arg == "--pending-codes") {
+            std::vector<std::uint16_t> codes;
+            if (value(v) && !parseCodes(v, codes))
+                bad(v, "a list of trouble codes (P0133,U0100) or none");
+            (arg == "--stored-codes" ? elm.stored : elm.pending) = codes;
+        } else if (arg == "--search-seconds") {
+            seconds(elm.searchSeconds, 30);
+        } else if (arg == "--answer-ms") {
+            if (value(v) &&
+                (!parseNumber(v, elm.answerMs) || elm.answerMs < 0 || elm.answerMs > 10000))
+                bad(v, "a time from 0 to 10000 ms");
+        } else if (arg == "--lost-prompt") {
+            rate(elm.lostPrompt);
+        } else if (arg == "--garbage") {
+            rate(elm.garbage);
+        } else if (arg == "--stall") {
+            rate(elm.stall);
+        } else if (arg == "--stall-seconds") {
+            seconds(elm.stallSeconds, 600);
+        } else if (arg == "--ignition-off") {
+            elm.ignitionOff = true;
+        } else if (arg == "--ignition-on-after") {
+            double after = 0;
+            seconds(after, 86400);
+            elm.ignitionOnAfter = after;
+        } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--pty") {
             o.output = OutputKind::Pty;
@@ -68,6 +161,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view> &args)
             o.flatOut = true;
         } else if (arg == "--baud") {
             if (value(v) && (!parseNumber(v, o.baud) || o.baud <= 0)) bad(v, "a baud rate above 0");
+            baudGiven = true;
         } else if (arg == "--seed") {
             std::uint64_t seed = 0;
             if (value(v) && !parseNumber(v, seed)) bad(v, "a whole number");
@@ -106,7 +200,14 @@ ParsedOptions parseOptions(const std::vector<std::string_view> &args)
     if (!error.empty() || o.help) return parsed;
 
     const bool lineFaults = o.faults.noise > 0 || o.faults.cut > 0 || o.faults.drop > 0;
-    if (outputs == 0)
+    if (o.elm.enabled && !baudGiven) o.baud = kAdapterBaud;
+    if (o.elm.enabled && !tripOnly.empty())
+        error = tripOnly + " is an option of the trip-computer mode, not of --elm327";
+    else if (!o.elm.enabled && !adapterOnly.empty())
+        error = adapterOnly + " needs --elm327";
+    else if (outputs == 0 && o.elm.enabled)
+        error = "choose an output: --pty or --device PATH";
+    else if (outputs == 0)
         error = "choose an output: --pty, --device PATH or --file PATH";
     else if (outputs > 1)
         error = "choose one output only";
@@ -119,7 +220,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view> &args)
 
 std::string helpText()
 {
-    return R"(tripsim - sends frames as a car's trip computer does
+    return R"(tripsim - sends frames as a car's trip computer does, or acts as an OBD-II
+adapter in the same car (--elm327)
 
 A simulated car drives a repeating, varied cycle (start, idle, pulling away
 through the gears, cruising, engine braking, braking, stopping, now and then
@@ -168,6 +270,48 @@ Line faults, drawn per frame from the seed (rates 0 to 1):
                      garbage= lists frames such a receiver assembles from
                      damaged bytes while this one is sent.
 
+The adapter mode (--elm327, with --pty or --device):
+  --elm327           act as an ELM327-compatible OBD-II adapter plugged into
+                     the simulated car (CAN 11-bit, 500 kbit/s) instead of
+                     its trip computer: read commands ending in CR, answer
+                     each, and end every answer with the prompt ">". The car
+                     drives in real time. Default --baud 38400.
+                     AT commands: Z, WS, D (reset to the defaults: echo on,
+                     line feeds off, spaces on, headers off, protocol
+                     automatic), E0/E1, L0/L1, S0/S1, H0/H1 (headers: 7E8
+                     the engine controller, 7E9 a second one), SP h, SP A h,
+                     RV (battery), I, DP, DPN; anything else "?".
+                     Requests: 01 (supported parameters 00/20/40 and the
+                     values), 03 and 07 (stored and pending codes), 04
+                     (clear them), 09 00 and 09 02 (VIN); NO DATA for what
+                     the car does not give. 01 00 and 01 0D are answered by
+                     both controllers. A last odd digit (010C1) ends the
+                     wait after that many answers. Anything received while
+                     a request waits for the car stops it: STOPPED.
+  --pids LIST        the service 01 parameters the car gives, from 01 05 0C
+                     0D 0E 10 31 42 5E; default 0C,0D,05,0E,10,42,31 (no
+                     fuel rate: a reader estimates it from the air mass,
+                     which is the air that burns the model's fuel at 14.7:1
+                     and 0.745 kg/L)
+  --fuel-rate        the car also gives the fuel rate (5E)
+  --stored-codes L   stored trouble codes, e.g. P0133,P0301,U0100, or none;
+                     default three drawn from the seed
+  --pending-codes L  pending codes likewise; default one drawn
+  --search-seconds S the protocol search of the first request after a reset
+                     ("SEARCHING..." then the answer), default 1.5
+  --answer-ms MS     a request's answer time, default 50 (two fifths of it
+                     when a counted request has its answers); bytes then go
+                     out at the baud rate
+
+Adapter faults, drawn per request from the seed (rates 0 to 1):
+  --lost-prompt RATE the answer comes without its prompt
+  --garbage RATE     1-8 random bytes (never ">") go out before the answer
+  --stall RATE       no answer for --stall-seconds S (default 5), then the
+                     answer; input meanwhile waits
+  --ignition-off     every request answers UNABLE TO CONNECT (AT commands
+                     still work)
+  --ignition-on-after S  the same for the first S seconds only
+
   -h, --help         this text
   --version          the version
 
@@ -175,6 +319,7 @@ Examples:
   tripsim --pty --seed 7 --start 08:00
   tripsim --file day.txt --text --frames 372000 --seed 1 --start 00:00
   tripsim --pty --flat-out --frames 500 --noise 0.05 --cut 0.05 --drop 0.05 --log sent.log
+  tripsim --elm327 --pty --seed 3 --fuel-rate --stored-codes P0133,P0301,P0171
 )";
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tripsim/ObdCar.h"
 #include "tripsim/Simulator.h"
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,25 @@
 namespace tripsim {
 
 enum class OutputKind { None, Pty, Device, File };
+
+/// The adapter mode's line speed unless --baud says otherwise.
+inline constexpr int kAdapterBaud = 38400;
+
+/// The adapter mode's settings (--elm327).
+struct ElmOptions {
+    bool enabled = false;
+    std::set<std::uint8_t> pids = kDefaultPids;         ///< service 01 parameters the car gives
+    std::optional<std::vector<std::uint16_t>> stored;   ///< unset: drawn
+    std::optional<std::vector<std::uint16_t>> pending;  ///< unset: drawn
+    double searchSeconds = 1.5;                         ///< the protocol search after a reset
+    double answerMs = 50;                               ///< a request's answer time
+    double lostPrompt = 0;  ///< chance per request that the prompt is not sent
+    double garbage = 0;     ///< chance per request of random bytes before the answer
+    double stall = 0;       ///< chance per request of a stall
+    double stallSeconds = 5;
+    bool ignitionOff = false;               ///< no controller ever answers
+    std::optional<double> ignitionOnAfter;  ///< seconds with the ignition off at the start
+};
 
 /// The command line of tripsim.
 struct Options {
@@ -25,6 +46,7 @@ struct Options {
     LineFaultRates faults;
     std::uint16_t faultCode = 0;  ///< --fault-code; 0: drawn
     std::string logPath;
+    ElmOptions elm;
     bool help = false;
 };
 

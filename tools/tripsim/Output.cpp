@@ -129,6 +129,23 @@ public:
         return true;
     }
 
+    long read(char *data, std::size_t size, int timeoutMs) override
+    {
+        pollfd ready{m_fd, POLLIN, 0};
+        if (poll(&ready, 1, timeoutMs) <= 0) return 0;
+        const ssize_t n = ::read(m_fd, data, size);
+        if (n > 0) return static_cast<long>(n);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
+        // The end of a file, or a terminal whose reader hung up: wait for
+        // the next one.
+        if (n == 0 || errno == EIO) {
+            std::this_thread::sleep_for(kReaderRetry);
+            return 0;
+        }
+        error = systemError("read");
+        return -1;
+    }
+
 protected:
     int m_fd;
 };
@@ -201,11 +218,12 @@ std::unique_ptr<Output> openPty(int baud, std::string &slavePath, std::string &e
     return std::make_unique<PtyOutput>(master, slave, baud);
 }
 
-std::unique_ptr<Output> openDevice(const std::string &path, int baud, std::string &error)
+std::unique_ptr<Output> openDevice(const std::string &path, int baud, std::string &error,
+                                   bool duplex)
 {
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK;
+    int flags = (duplex ? O_RDWR : O_WRONLY) | O_NOCTTY | O_NONBLOCK;
     if (!exists || S_ISREG(st.st_mode)) flags |= O_CREAT | O_TRUNC;
     const int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0) {
@@ -287,7 +305,7 @@ std::unique_ptr<Output> openPty(int, std::string &, std::string &error)
     return nullptr;
 }
 
-std::unique_ptr<Output> openDevice(const std::string &path, int, std::string &error)
+std::unique_ptr<Output> openDevice(const std::string &path, int, std::string &error, bool)
 {
     return openStdio(path, error);
 }

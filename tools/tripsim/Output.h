@@ -16,6 +16,9 @@ public:
     virtual void beforePacedWrite() {}
     /// Called after the last frame: lets a reader take what is still queued.
     virtual void finish() {}
+    /// Bytes the other side sent, waiting up to @p timeoutMs for some: the
+    /// count read, 0 when none came, -1 when this output cannot be read.
+    virtual long read(char *, std::size_t, int) { return -1; }
     /// Why the last write failed.
     std::string error;
 };
@@ -25,8 +28,9 @@ public:
 std::unique_ptr<Output> openPty(int baud, std::string &slavePath, std::string &error);
 
 /// A device (a tty is set raw, 8N1, at @p baud) or any file, created or
-/// emptied when it is a regular file.
-std::unique_ptr<Output> openDevice(const std::string &path, int baud, std::string &error);
+/// emptied when it is a regular file; opened for reading too when @p duplex.
+std::unique_ptr<Output> openDevice(const std::string &path, int baud, std::string &error,
+                                   bool duplex = false);
 
 /// A regular file, created or emptied.
 std::unique_ptr<Output> openFile(const std::string &path, std::string &error);

@@ -1,6 +1,8 @@
 // tripsim: sends frames as a car's trip computer does, to a pseudo-terminal,
-// a device or a file. See helpText() in Options.cpp.
+// a device or a file; or acts as an OBD-II adapter in the same car on a
+// pseudo-terminal or a device. See helpText() in Options.cpp.
 
+#include "tripsim/ElmSession.h"
 #include "tripsim/Options.h"
 #include "tripsim/Output.h"
 #include "tripsim/Simulator.h"
@@ -91,7 +93,7 @@ int main(int argc, char **argv)
             break;
         }
         case OutputKind::Device:
-            output = openDevice(options.path, options.baud, error);
+            output = openDevice(options.path, options.baud, error, options.elm.enabled);
             break;
         case OutputKind::File:
             output = openFile(options.path, error);
@@ -100,6 +102,8 @@ int main(int argc, char **argv)
             break;
     }
     if (!output) return fail(error);
+    if (options.elm.enabled)
+        return runElm327Session(options, sim.seed, sim.startSecondOfDay, *output);
 
     std::FILE *log = nullptr;
     if (!options.logPath.empty()) {
