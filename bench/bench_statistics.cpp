@@ -76,7 +76,7 @@ void BM_LoadAMillionLines(benchmark::State &bs)
         const double gap = bench::runEventLoopUntil([&] { return !loader.isRunning(); });
         const double seconds = clock.nsecsElapsed() / 1e9;
         bs.SetIterationTime(seconds);
-        bs.counters["rows"] = f.state.statistics.rowNumber;
+        bs.counters["rows"] = f.window->statisticsLoader().linesRead();
         bs.counters["load_s"] = seconds;
         bs.counters["goal_load_s"] = 1;
         bs.counters["peak_MB"] = bench::peakMegabytes();
@@ -90,13 +90,14 @@ void BM_ExportAMillionRows(benchmark::State &bs)
 {
     Fixture &f = fixture();
     StatisticsExport &exporter = f.window->statisticsExport();
-    if (f.state.statistics.rowNumber != kLines) {  // run on its own: load the list first
+    if (f.window->statisticsLoader().linesRead() !=
+        kLines) {  // run on its own: load the list first
         f.dialogs.fileAnswers.push_back(f.dataFile);
         f.window->statisticsLoader().loadStatisticsFile();
         bench::runEventLoopUntil([&] { return !f.window->statisticsLoader().isRunning(); });
     }
     for (auto _ : bs) {
-        if (f.state.statistics.rowNumber != kLines) {
+        if (f.window->statisticsLoader().linesRead() != kLines) {
             bs.SkipWithError("the list was not loaded");
             break;
         }

@@ -10,6 +10,7 @@
 #include "components/plot/PlotChart.h"
 #include "frame/DataFiles.h"
 #include "recording/RecordingNames.h"
+#include "settings/SetupIni.h"
 #include "ui/LiveDisplay.h"
 #include "ui/MainWindow.h"
 
@@ -19,10 +20,9 @@
 namespace {
 
 // Each value is read anew from the file by its full path.
-QString setupValue(const SharedState &state, const char16_t *key)
+QString setupValue(const SharedState &state, QStringView key)
 {
-    return readProfileString(QDir(state.files.programFolder).filePath(QStringLiteral("setup.ini")),
-                             QStringLiteral("setup"), QString::fromUtf16(key));
+    return readSetupValue(state.files.programFolder, key);
 }
 
 }  // namespace
@@ -48,22 +48,21 @@ StartUpResult runStartUp(MainWindow &window, SharedState &state, DialogService &
         {folders.data, dataFolder(folders.data), curveFolderPath(folders.data)});
     // The chart starts with the settings file applied, as after every reset,
     // so its colours do not change at the first save or replay.
-    window.controls().iPlotX1->loadChartSettings(
-        QDir(folders.shipped).filePath(QStringLiteral("ini.cfg")));
+    window.controls().iPlotX1->loadChartSettings(state.files.chartSettingsPath());
     // The window is not shown yet: the caller shows it after start-up, so it
     // is first drawn in the view the settings chose.
 
-    window.controls().编辑框_串口号->setText(options.port.value_or(setupValue(state, u"端口号")));
-    state.options.faultSoundEnabled =
-        setupValue(state, u"故障代码声音提醒") != QStringLiteral("假");
-    if (options.standardView.value_or(setupValue(state, u"标准界面") == QStringLiteral("真"))) {
+    window.controls().编辑框_串口号->setText(
+        options.port.value_or(setupValue(state, SetupKey::portNumber)));
+    state.options.faultSoundEnabled = setupValue(state, SetupKey::faultSound) != kSetupFalse;
+    if (options.standardView.value_or(setupValue(state, SetupKey::standardView) == kSetupTrue)) {
         state.options.standardViewActive = true;
         window.showStandardView();
     } else {
         state.options.standardViewActive = false;
         window.showInstrumentView();
     }
-    if (setupValue(state, u"开机自启动端口接收") == QStringLiteral("真"))
+    if (setupValue(state, SetupKey::autostartReception) == kSetupTrue)
         window.reception().toggleReception();
     return StartUpResult::Running;
 }

@@ -5,5 +5,4 @@ SharedState::~SharedState() = default;
 void releaseSharedState(SharedState &state)
 {
     state.files = {};
-    std::string().swap(state.statistics.lineText);
 }

@@ -1,34 +1,11 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
-#include <string>
-
-/// Where the program's files are.
-struct ProgramFiles {
-    /// Where the user's files go (settings, recordings, the refuelling log):
-    /// the folder of the executable, or the user's data folder when
-    /// installed; no trailing separator.
-    QString programFolder;
-    /// Where the files that come with the program are read (chart settings,
-    /// sound, manual, fault-code tables); empty: the program folder.
-    QString shippedFolder;
-    QString curveFileName;  ///< the curve-folder search's current match
-
-    QString shipped() const { return shippedFolder.isEmpty() ? programFolder : shippedFolder; }
-};
+#include "common/ProgramFiles.h"
 
 /// The user's choices in effect.
 struct Options {
     bool standardViewActive = false;
     bool faultSoundEnabled = false;
-};
-
-/// The statistics list being loaded: the line in hand and its row number.
-struct StatisticsLoad {
-    int rowNumber = 0;
-    std::string lineText;
 };
 
 /// The one program-wide record through which the subsystems hand values to
@@ -39,7 +16,6 @@ struct StatisticsLoad {
 struct SharedState {
     ProgramFiles files;
     Options options;
-    StatisticsLoad statistics;
     int refuelRecordCount = 0;
 
     SharedState() = default;

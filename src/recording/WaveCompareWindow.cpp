@@ -78,7 +78,7 @@ WaveCompareWindow::WaveCompareWindow(SharedState &state, QWidget *parent)
     // Both charts open with the settings file applied, as after loading a
     // recording, so their colours do not change at the first load.
     for (PlotChart *chart : {iPlotX1, iPlotX2})
-        chart->loadChartSettings(QDir(m_state.files.shipped()).filePath(QStringLiteral("ini.cfg")));
+        chart->loadChartSettings(m_state.files.chartSettingsPath());
 
     connect(单选框1, &QRadioButton::clicked, this, [this] {
         if (单选框1->isChecked()) bindComparePlot(iPlotX1);
@@ -173,8 +173,6 @@ void WaveCompareWindow::fillRecordingList()
         组合框1->view()->setMinimumWidth(
             widest + 2 * 组合框1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     }
-    // The search is over: no file is its current match any more.
-    m_state.files.curveFileName.clear();
 }
 
 void WaveCompareWindow::loadRecordingIntoChart()
@@ -187,7 +185,7 @@ void WaveCompareWindow::loadRecordingIntoChart()
     const QString &title = first ? kChart1Title : kChart2Title;
 
     chart->clearCurves();
-    chart->loadChartSettings(QDir(m_state.files.shipped()).filePath(QStringLiteral("ini.cfg")));
+    chart->loadChartSettings(m_state.files.chartSettingsPath());
     bindComparePlot(chart);
     chart->setRecordingName(recording.isEmpty() ? QStringLiteral("未选择记录") : recording);
     label->setText(recording.isEmpty() ? title : title + kTitleSeparator + recording);

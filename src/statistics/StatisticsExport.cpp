@@ -2,9 +2,10 @@
 
 #include "common/ActivityText.h"
 #include "common/FileNames.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/DialogService.h"
 #include "components/MessageCatalogue.h"
+#include "statistics/StatisticsLoader.h"
 #include "statistics/StatisticsTableModel.h"
 #include "statistics/StatisticsWorkbook.h"
 
@@ -17,9 +18,9 @@ namespace {
 constexpr int kProgressMs = 200;
 }  // namespace
 
-StatisticsExport::StatisticsExport(SharedState &state, const StatisticsTableModel &list,
+StatisticsExport::StatisticsExport(const ProgramFiles &files, const StatisticsLoader &list,
                                    ActivityText &activity, DialogService &dialogs, QObject *parent)
-    : QObject(parent), m_state(state), m_list(list), m_activity(activity), m_dialogs(dialogs)
+    : QObject(parent), m_files(files), m_list(list), m_activity(activity), m_dialogs(dialogs)
 {
     m_openDocument = [](const QString &path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -39,14 +40,14 @@ StatisticsExport::~StatisticsExport()
 void StatisticsExport::exportStatisticsListToExcel()
 {
     if (m_thread) return;
-    if (m_state.statistics.rowNumber <= 0) {
+    if (m_list.linesRead() <= 0) {
         m_dialogs.showMessage(messageBox(Msg::NoStatisticsRows));
         return;
     }
     // The rows as they are now: a load started meanwhile does not change
     // the workbook, and the thread never reads what the window changes.
     SpreadsheetExportRequest request =
-        statisticsExportRequest(m_list.rows(), m_state.statistics.rowNumber);
+        statisticsExportRequest(m_list.model().rows(), m_list.linesRead());
     request.sheetRowLimit = m_sheetRowLimit;
     request.betweenSlices = [this](qsizetype written) {
         m_rowsWritten.store(written, std::memory_order_relaxed);
@@ -57,7 +58,7 @@ void StatisticsExport::exportStatisticsListToExcel()
     m_abandon = false;
     // Kept in the program folder beside the user's other data, named by the
     // moment of the export.
-    m_path = unusedFilePath(m_state.files.programFolder, QStringLiteral("行驶记录表") + nowText(),
+    m_path = unusedFilePath(m_files.programFolder, QStringLiteral("行驶记录表") + nowText(),
                             QStringLiteral(".xlsx"));
 
     m_statusBefore = m_activity.activity();

@@ -11,8 +11,8 @@
 class ActivityText;
 class DialogService;
 class QThread;
-class StatisticsTableModel;
-struct SharedState;
+class StatisticsLoader;
+struct ProgramFiles;
 
 /// Exports the statistics list into a new workbook in the program folder.
 /// The workbook is written on a thread of its own from a snapshot of the
@@ -22,13 +22,13 @@ class StatisticsExport : public QObject {
     Q_OBJECT
 
 public:
-    StatisticsExport(SharedState &state, const StatisticsTableModel &list, ActivityText &activity,
+    StatisticsExport(const ProgramFiles &files, const StatisticsLoader &list, ActivityText &activity,
                      DialogService &dialogs, QObject *parent = nullptr);
     /// Abandons an export still running (no workbook is left) and waits for
     /// its thread.
     ~StatisticsExport() override;
 
-    /// Exports the first statistics.rowNumber rows of the list, or says that
+    /// Exports the rows of the lines the list's last load read, or says that
     /// nothing was loaded. Does nothing while an export runs.
     void exportStatisticsListToExcel();
     bool isRunning() const { return m_thread != nullptr; }
@@ -48,8 +48,8 @@ private:
     void showProgress();
     void threadFinished();
 
-    SharedState &m_state;
-    const StatisticsTableModel &m_list;
+    const ProgramFiles &m_files;
+    const StatisticsLoader &m_list;
     ActivityText &m_activity;
     DialogService &m_dialogs;
     std::function<bool(const QString &)> m_openDocument;

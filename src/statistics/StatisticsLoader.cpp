@@ -1,15 +1,15 @@
 #include "statistics/StatisticsLoader.h"
 
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "frame/DataFileReader.h"
 #include "frame/DataFiles.h"
 #include "statistics/StatisticsTableModel.h"
 
-StatisticsLoader::StatisticsLoader(SharedState &state, DataFileReader &reader,
+StatisticsLoader::StatisticsLoader(const ProgramFiles &files, DataFileReader &reader,
                                    DialogService &dialogs, FileDialogRequest &dataFileDialog,
                                    QObject *parent)
     : QObject(parent),
-      m_state(state),
+      m_files(files),
       m_reader(reader),
       m_dialogs(dialogs),
       m_dataFileDialog(dataFileDialog),
@@ -20,14 +20,13 @@ void StatisticsLoader::loadStatisticsFile()
 {
     m_reader.stop();
     const auto path =
-        chooseDataFileToRead(m_state.files.programFolder, m_dialogs, m_dataFileDialog);
+        chooseDataFileToRead(m_files.programFolder, m_dialogs, m_dataFileDialog);
     if (!path) return;
 
     DataFileReader::Handlers handlers;
     handlers.line = [this](std::string_view line) {
-        m_state.statistics.lineText.assign(line);
-        ++m_state.statistics.rowNumber;
-        addStatisticsRow();
+        ++m_linesRead;
+        addStatisticsRow(line);
     };
     // Rows reach the list together at the end of each slice: one insertion
     // instead of one per row.
@@ -41,20 +40,17 @@ void StatisticsLoader::loadStatisticsFile()
         // list (and so in its trip report) as in the status bar.
         const ReadingOutcome &outcome = m_reader.lastOutcome();
         m_model->setIncompleteNote(outcome.interrupted() ? readingEndText(outcome) : QString());
-        m_state.statistics.lineText.clear();
         emit finished();
     };
     if (!startReading(m_reader, *path, std::move(handlers), m_dialogs)) return;
     m_running = true;
     m_model->clear();
     m_model->reserve(linesToReserve(m_reader.fileLength()));
-    m_state.statistics.rowNumber = 0;
+    m_linesRead = 0;
 }
 
-void StatisticsLoader::addStatisticsRow()
+void StatisticsLoader::addStatisticsRow(std::string_view line)
 {
-    const auto row = parseStatisticsLine(m_state.statistics.lineText,
-                                         static_cast<std::uint32_t>(m_state.statistics.rowNumber));
+    const auto row = parseStatisticsLine(line, static_cast<std::uint32_t>(m_linesRead));
     if (row) m_pending.append(*row);
-    m_state.statistics.lineText.clear();
 }

@@ -5,11 +5,13 @@
 #include <QList>
 #include <QObject>
 
+#include <string_view>
+
 class DataFileReader;
 class DialogService;
 class StatisticsTableModel;
 struct FileDialogRequest;
-struct SharedState;
+struct ProgramFiles;
 
 /// Loads a data file into the statistics list's model, one row per line.
 /// Lines are read in slices of a few milliseconds between which the event
@@ -19,7 +21,7 @@ class StatisticsLoader : public QObject {
     Q_OBJECT
 
 public:
-    StatisticsLoader(SharedState &state, DataFileReader &reader, DialogService &dialogs,
+    StatisticsLoader(const ProgramFiles &files, DataFileReader &reader, DialogService &dialogs,
                      FileDialogRequest &dataFileDialog, QObject *parent = nullptr);
 
     /// Asks for a data file and loads it, replacing the rows shown. A
@@ -27,10 +29,8 @@ public:
     void loadStatisticsFile();
     bool isRunning() const { return m_running; }
 
-    /// Renders statistics.lineText into a new last row numbered
-    /// statistics.rowNumber (shown when the current slice of lines ends), and
-    /// empties statistics.lineText.
-    void addStatisticsRow();
+    /// Lines read by the current or last load: the row number of the last.
+    int linesRead() const { return m_linesRead; }
 
     StatisticsTableModel &model() const { return *m_model; }
 
@@ -38,11 +38,16 @@ signals:
     void finished();
 
 private:
-    SharedState &m_state;
+    /// Renders @p line into a new last row numbered linesRead(), shown when
+    /// the current slice of lines ends.
+    void addStatisticsRow(std::string_view line);
+
+    const ProgramFiles &m_files;
     DataFileReader &m_reader;
     DialogService &m_dialogs;
     FileDialogRequest &m_dataFileDialog;
     StatisticsTableModel *m_model = nullptr;
     QList<StatisticsRow> m_pending;  // rows read in the current slice
     bool m_running = false;
+    int m_linesRead = 0;
 };

@@ -99,8 +99,7 @@ void LiveDisplay::resetCurvesAndFields()
     // labels do not mix with them: the newest label's handle reaches them.
     if (m_annotation.store) m_annotation.store->clear();
     m_annotation = {};
-    m_c.iPlotX1->loadChartSettings(
-        QDir(m_state.files.shipped()).filePath(QStringLiteral("ini.cfg")));
+    m_c.iPlotX1->loadChartSettings(m_state.files.chartSettingsPath());
     const bool hadFaultCode = !m_fields.text(Field::FaultCode).isEmpty();
     m_unformatted.reset();
     m_fields.clear();

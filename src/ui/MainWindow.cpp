@@ -80,10 +80,10 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
         this);
     m_refuel->connectControls();
     setRefuelLogLoader([this] { m_refuel->loadRefuelLog(); });
-    m_statistics = new StatisticsLoader(state, *m_reader, dialogs, m_dataFileDialog, this);
+    m_statistics = new StatisticsLoader(state.files, *m_reader, dialogs, m_dataFileDialog, this);
     m_c.超级列表框_列表统计->setModel(&m_statistics->model());
     m_statisticsExport =
-        new StatisticsExport(state, m_statistics->model(), *m_statusBar, dialogs, this);
+        new StatisticsExport(state.files, *m_statistics, *m_statusBar, dialogs, this);
     m_reception = new SerialReception(m_session, *m_receptionControls, *m_live, dialogs, this);
     m_save = std::make_unique<RecordingSave>(state, *m_reader, *m_replay, *m_live, *m_c.iPlotX1,
                                              *m_dataPage, dialogs, m_dataFileDialog);

@@ -123,7 +123,7 @@ TEST_F(DataFileReaders, ReplayStartedWhileTheListLoadsReadsOnlyItsOwnFile)
     const int rows = list().rowCount();
     EXPECT_GT(rows, 0);
     EXPECT_LT(rows, kLongFile);
-    EXPECT_EQ(state.statistics.rowNumber, rows);
+    EXPECT_EQ(window->statisticsLoader().linesRead(), rows);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -43,9 +43,9 @@ protected:
         c.按钮_保存数据->setEnabled(false);
         progress = std::make_unique<ReadingProgressBar>(c, statusBar);
         reader = std::make_unique<DataFileReader>(*progress, dialogs);
-        loader = std::make_unique<StatisticsLoader>(state, *reader, dialogs, dataFileDialog);
+        loader = std::make_unique<StatisticsLoader>(state.files, *reader, dialogs, dataFileDialog);
         c.超级列表框_列表统计->setModel(&loader->model());
-        exporter = std::make_unique<StatisticsExport>(state, loader->model(), statusBar, dialogs);
+        exporter = std::make_unique<StatisticsExport>(state.files, *loader, statusBar, dialogs);
         exporter->setDocumentOpener([this](const QString &path) {
             opened << path;
             return true;
@@ -116,7 +116,7 @@ TEST_F(StatisticsList, ThirdLineInvalidLeavesTwoRowsAndTheMessage)
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], kInvalidFile);
-    EXPECT_EQ(state.statistics.rowNumber, 2);
+    EXPECT_EQ(loader->linesRead(), 2);
     ASSERT_EQ(list().rowCount(), 2);
     EXPECT_EQ(list().columnCount(), 13);
     EXPECT_EQ(list().headerData(12, Qt::Horizontal).toString(), QStringLiteral("时钟"));
@@ -143,13 +143,13 @@ TEST_F(StatisticsList, SecondLoadReplacesTheFirstAndAnEmptyFileEmptiesTheList)
 
     load(
         writeFile("b.DAT", dataFileLine(withBytes(kExample, 23, "091E")) + dataFileLine(kExample)));
-    EXPECT_EQ(state.statistics.rowNumber, 2);
+    EXPECT_EQ(loader->linesRead(), 2);
     ASSERT_EQ(list().rowCount(), 2);
     EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
     EXPECT_EQ(cell(0, 12), QStringLiteral("9：30"));
 
     load(writeFile("e.DAT", {}));
-    EXPECT_EQ(state.statistics.rowNumber, 0);
+    EXPECT_EQ(loader->linesRead(), 0);
     EXPECT_EQ(list().rowCount(), 0);
     EXPECT_EQ(statusBar.part(3), QStringLiteral("读取完成！"));
     EXPECT_TRUE(dialogs.messages.empty());
@@ -164,7 +164,7 @@ TEST_F(StatisticsList, CancelledDialogLeavesTheListAsItWas)
     loader->loadStatisticsFile();  // no scripted answer: cancelled
     EXPECT_FALSE(loader->isRunning());
     EXPECT_EQ(list().rowCount(), 1);
-    EXPECT_EQ(state.statistics.rowNumber, 1);
+    EXPECT_EQ(loader->linesRead(), 1);
     EXPECT_EQ(statusBar.part(3), QStringLiteral("接收中"));
     EXPECT_FALSE(c.按钮_保存数据->isEnabled());
 }
