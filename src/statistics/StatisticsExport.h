@@ -22,8 +22,8 @@ class StatisticsExport : public QObject {
     Q_OBJECT
 
 public:
-    StatisticsExport(const ProgramFiles &files, const StatisticsLoader &list, ActivityText &activity,
-                     DialogService &dialogs, QObject *parent = nullptr);
+    StatisticsExport(const ProgramFiles &files, const StatisticsLoader &list,
+                     ActivityText &activity, DialogService &dialogs, QObject *parent = nullptr);
     /// Abandons an export still running (no workbook is left) and waits for
     /// its thread.
     ~StatisticsExport() override;

@@ -19,8 +19,7 @@ StatisticsLoader::StatisticsLoader(const ProgramFiles &files, DataFileReader &re
 void StatisticsLoader::loadStatisticsFile()
 {
     m_reader.stop();
-    const auto path =
-        chooseDataFileToRead(m_files.programFolder, m_dialogs, m_dataFileDialog);
+    const auto path = chooseDataFileToRead(m_files.programFolder, m_dialogs, m_dataFileDialog);
     if (!path) return;
 
     DataFileReader::Handlers handlers;
