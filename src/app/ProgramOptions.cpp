@@ -31,15 +31,19 @@ ProgramOptions parseProgramOptions(const QStringList &arguments)
             arg.truncate(eq);
             hasValue = true;
         }
-        if (arg != QStringLiteral("--port") && arg != QStringLiteral("--view"))
+        if (arg != QStringLiteral("--port") && arg != QStringLiteral("--view") &&
+            arg != QStringLiteral("--adapter"))
             return fail(QStringLiteral("unknown option '%1'").arg(arguments.at(i)));
         if (!hasValue) {
             if (i + 1 >= arguments.size()) return fail(QStringLiteral("%1 needs a value").arg(arg));
             value = arguments.at(++i);
         }
-        if (arg == QStringLiteral("--port")) {
-            if (value.isEmpty()) return fail(QStringLiteral("--port needs a value"));
+        if (arg == QStringLiteral("--port") || arg == QStringLiteral("--adapter")) {
+            if (value.isEmpty()) return fail(QStringLiteral("%1 needs a value").arg(arg));
+            if (options.port && *options.port != value)
+                return fail(QStringLiteral("--port and --adapter name different ports"));
             options.port = value;
+            options.adapter = options.adapter || arg == QStringLiteral("--adapter");
         } else if (value == QStringLiteral("standard")) {
             options.standardView = true;
         } else if (value == QStringLiteral("instrument")) {
@@ -55,19 +59,21 @@ ProgramOptions parseProgramOptions(const QStringList &arguments)
 QString programHelpText(const QString &name)
 {
     return QStringLiteral(
-               "Usage: %1 [--port PORT] [--view standard|instrument]\n"
+               "Usage: %1 [--port PORT | --adapter PORT] [--view standard|instrument]\n"
                "Reads a car's trip computer through a serial port and shows, records and\n"
                "analyses what it reports.\n"
                "\n"
                "  --port PORT    the serial port for this run instead of the one in the\n"
                "                 settings: a number n (/dev/ttyS(n-1)) or a device path such\n"
                "                 as /dev/ttyUSB0\n"
+               "  --adapter PORT read an ELM327-compatible OBD-II adapter on PORT for this\n"
+               "                 run instead of the trip computer, and start receiving at once\n"
                "  --view VIEW    start in the standard view (number fields and curves) or the\n"
                "                 instrument view, instead of the one in the settings\n"
                "  -h, --help     show this text\n"
                "  --version      show the version\n"
                "\n"
-               "Neither option changes the saved settings. Installed, the program keeps\n"
+               "No option changes the saved settings. Installed, the program keeps\n"
                "setup.ini, the recordings (DATA, Curve) and the refuelling log in the\n"
                "user's data folder (~/.local/share/velmaro42); started from a writable\n"
                "program folder, it keeps them beside itself.\n"

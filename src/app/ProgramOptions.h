@@ -9,7 +9,10 @@
 struct ProgramOptions {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
-    std::optional<QString> port;       ///< --port: the port for this run instead of setup.ini's
+    std::optional<QString> port;  ///< --port: the port for this run instead of setup.ini's
+    /// --adapter PORT: an OBD-II adapter on this port for this run (port set
+    /// too), reception started at once.
+    bool adapter = false;
     std::optional<bool> standardView;  ///< --view: the start view for this run
     QString error;                     ///< what was wrong (Action::Error)
 };

@@ -11,6 +11,7 @@
 #include "settings/StartWithSystem.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,8 +27,8 @@ SettingsWindow::SettingsWindow(SharedState &state, SoundPlayer &sound, QWidget *
     setObjectName(QStringLiteral("SettingsWindow"));
     setWindowTitle(QStringLiteral("设置窗口"));
     setModal(true);
-    setGeometry(50, 50, 401, 240);
-    setFixedSize(401, 240);
+    setGeometry(50, 50, 401, 300);
+    setFixedSize(401, 300);
     buildControls();
     centreOverParent(this);
 
@@ -38,17 +39,20 @@ SettingsWindow::SettingsWindow(SharedState &state, SoundPlayer &sound, QWidget *
 
 int SettingsWindow::run(SharedState &state, SoundPlayer &sound, QWidget *parent,
                         DialogService *dialogs,
-                        const std::function<void(const QString &)> &portConfirmed)
+                        const std::function<void(const QString &)> &portConfirmed,
+                        const std::function<void()> &sourceConfirmed)
 {
     SettingsWindow window(state, sound, parent);
     window.setDialogs(dialogs);
     if (portConfirmed) connect(&window, &SettingsWindow::portConfirmed, &window, portConfirmed);
+    if (sourceConfirmed)
+        connect(&window, &SettingsWindow::sourceConfirmed, &window, sourceConfirmed);
     return window.exec();
 }
 
 void SettingsWindow::buildControls()
 {
-    分组框1 = make<QGroupBox>(this, u"分组框1", QRect(4, 6, 388, 130));
+    分组框1 = make<QGroupBox>(this, u"分组框1", QRect(4, 6, 388, 190));
     分组框4 = make<QGroupBox>(分组框1, u"分组框4", QRect(8, 8, 372, 40));
     标签_端口号 =
         make<QLabel>(分组框4, u"标签_端口号", QRect(8, 10, 78, 24), QStringLiteral("默认端口号："));
@@ -71,10 +75,23 @@ void SettingsWindow::buildControls()
     单选框_仪表界面 = make<QRadioButton>(分组框2, u"单选框_仪表界面", QRect(96, 25, 82, 24),
                                          QStringLiteral("仪表界面"));
 
+    // The source: the trip computer, or an OBD-II adapter on the same port.
+    分组框_数据来源 = make<QGroupBox>(分组框1, u"分组框_数据来源", QRect(7, 127, 374, 56),
+                                      QStringLiteral("数据来源"));
+    单选框_行车电脑 = make<QRadioButton>(分组框_数据来源, u"单选框_行车电脑", QRect(10, 25, 82, 24),
+                                         kSourceTripComputer.toString());
+    单选框_适配器 = make<QRadioButton>(分组框_数据来源, u"单选框_适配器", QRect(96, 25, 112, 24),
+                                       kSourceAdapter.toString());
+    标签_适配器波特率 = make<QLabel>(分组框_数据来源, u"标签_适配器波特率", QRect(212, 25, 64, 24),
+                                     QStringLiteral("波特率："));
+    组合框_适配器波特率 =
+        make<QComboBox>(分组框_数据来源, u"组合框_适配器波特率", QRect(278, 26, 88, 22));
+    for (QStringView baud : kAdapterBaudTexts) 组合框_适配器波特率->addItem(baud.toString());
+
     按钮_设置 =
-        make<QPushButton>(this, u"按钮_设置", QRect(63, 149, 89, 43), QStringLiteral("确认并返回"));
+        make<QPushButton>(this, u"按钮_设置", QRect(63, 209, 89, 43), QStringLiteral("确认并返回"));
     按钮_取消 =
-        make<QPushButton>(this, u"按钮_取消", QRect(225, 149, 89, 43), QStringLiteral("取消"));
+        make<QPushButton>(this, u"按钮_取消", QRect(225, 209, 89, 43), QStringLiteral("取消"));
 }
 
 void SettingsWindow::showSettings()
@@ -90,6 +107,12 @@ void SettingsWindow::showSettings()
     else
         单选框_仪表界面->setChecked(true);
     编辑框_端口号->setText(readSetupValue(folder, SetupKey::portNumber));
+    const SourceChoice source = readSourceChoice(folder);
+    (source.adapter ? 单选框_适配器 : 单选框_行车电脑)->setChecked(true);
+    组合框_适配器波特率->setCurrentIndex(
+        source.adapterBaud == 0
+            ? 3
+            : 组合框_适配器波特率->findText(QString::number(source.adapterBaud)));
 }
 
 void SettingsWindow::applySettings()
@@ -119,6 +142,12 @@ void SettingsWindow::applySettings()
     const QString port = 编辑框_端口号->text();
     saved &= writeSetupValue(folder, SetupKey::portNumber, port);
     emit portConfirmed(port);
+
+    saved &= writeSetupValue(
+        folder, SetupKey::source,
+        (单选框_适配器->isChecked() ? kSourceAdapter : kSourceTripComputer).toString());
+    saved &= writeSetupValue(folder, SetupKey::adapterBaud, 组合框_适配器波特率->currentText());
+    emit sourceConfirmed();
 
     if (!saved && m_dialogs)
         m_dialogs->showMessage(

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,9 +26,11 @@ public:
     /// Builds the window, runs it modally and returns QDialog's result.
     /// @p portConfirmed receives the confirmed port number (the main window
     /// puts it into its port box).
+    /// @p sourceConfirmed runs once the source and baud rate are stored.
     static int run(SharedState &state, SoundPlayer &sound, QWidget *parent,
                    DialogService *dialogs = nullptr,
-                   const std::function<void(const QString &)> &portConfirmed = {});
+                   const std::function<void(const QString &)> &portConfirmed = {},
+                   const std::function<void()> &sourceConfirmed = {});
 
     /// Where a setup.ini that could not be written is reported; null: nowhere.
     void setDialogs(DialogService *dialogs) { m_dialogs = dialogs; }
@@ -35,6 +38,8 @@ public:
 signals:
     /// "确认并返回" stored @p port as the default port number.
     void portConfirmed(const QString &port);
+    /// "确认并返回" stored the source and the adapter's baud rate.
+    void sourceConfirmed();
 
 public slots:
     /// Fills the controls from setup.ini.
@@ -63,6 +68,11 @@ private:
     QGroupBox *分组框2 = nullptr;
     QRadioButton *单选框_标准界面 = nullptr;
     QRadioButton *单选框_仪表界面 = nullptr;
+    QGroupBox *分组框_数据来源 = nullptr;
+    QRadioButton *单选框_行车电脑 = nullptr;
+    QRadioButton *单选框_适配器 = nullptr;
+    QLabel *标签_适配器波特率 = nullptr;
+    QComboBox *组合框_适配器波特率 = nullptr;
     QPushButton *按钮_设置 = nullptr;
     QPushButton *按钮_取消 = nullptr;
 };

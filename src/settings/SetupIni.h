@@ -15,7 +15,26 @@ inline constexpr QStringView faultSound = u"故障代码声音提醒";          
 inline constexpr QStringView standardView = u"标准界面";    ///< start in the standard view
 inline constexpr QStringView instrumentView = u"仪表界面";  ///< always the opposite of standardView
 inline constexpr QStringView portNumber = u"端口号";        ///< serial port text, as typed
+inline constexpr QStringView source = u"数据来源";  ///< kSourceTripComputer or kSourceAdapter
+inline constexpr QStringView adapterBaud = u"适配器波特率";  ///< one of kAdapterBaudTexts
 }  // namespace SetupKey
+
+/// What reception reads from: the trip computer, or an ELM327-compatible
+/// OBD-II adapter on the same port box.
+inline constexpr QStringView kSourceTripComputer = u"行车电脑";
+inline constexpr QStringView kSourceAdapter = u"OBD-II适配器";
+/// The adapter's baud rates offered; "自动" tries the others in turn.
+inline constexpr QStringView kAdapterBaudTexts[] = {u"38400", u"9600", u"115200", u"自动"};
+
+/// The source setup.ini names, read for reception.
+struct SourceChoice {
+    bool adapter = false;
+    int adapterBaud = 38400;  ///< 0: automatic
+};
+
+/// The source and the adapter's baud rate of setup.ini: the trip computer
+/// and 38400 when the keys are missing or hold anything else.
+SourceChoice readSourceChoice(const QString &programFolder);
 
 inline constexpr QStringView kSetupTrue = u"真";
 inline constexpr QStringView kSetupFalse = u"假";

@@ -133,9 +133,24 @@ TEST(ProgramOptions, CommandLines)
         Action action;
         std::optional<QString> port;
         std::optional<bool> standardView;
+        bool adapter = false;
     };
     const Case cases[] = {
         {"none", {}, Action::Run, {}, {}},
+        {"adapter",
+         {"--adapter", "/dev/pts/3"},
+         Action::Run,
+         QStringLiteral("/dev/pts/3"),
+         {},
+         true},
+        {"adapter= and the same port",
+         {"--adapter=/dev/rfcomm0", "--port", "/dev/rfcomm0"},
+         Action::Run,
+         QStringLiteral("/dev/rfcomm0"),
+         {},
+         true},
+        {"adapter and another port", {"--adapter", "1", "--port", "2"}, Action::Error, {}, {}},
+        {"empty adapter", {"--adapter="}, Action::Error, {}, {}},
         {"port", {"--port", "/dev/ttyUSB0"}, Action::Run, QStringLiteral("/dev/ttyUSB0"), {}},
         {"port=", {"--port=3"}, Action::Run, QStringLiteral("3"), {}},
         {"views", {"--view", "standard"}, Action::Run, {}, true},
@@ -156,6 +171,7 @@ TEST(ProgramOptions, CommandLines)
         if (c.action != Action::Run) continue;
         EXPECT_EQ(options.port, c.port) << c.name;
         EXPECT_EQ(options.standardView, c.standardView) << c.name;
+        EXPECT_EQ(options.adapter, c.adapter) << c.name;
     }
 }
 
@@ -163,7 +179,7 @@ TEST(ProgramOptions, HelpNamesTheOptionsAndVersionTheProjectVersion)
 {
     const QString help = programHelpText(QStringLiteral("ordavia"));
     for (const char *part :
-         {"Usage: ordavia", "--port", "--view", "--version", "usermod -aG dialout"})
+         {"Usage: ordavia", "--port", "--adapter", "--view", "--version", "usermod -aG dialout"})
         EXPECT_TRUE(help.contains(QLatin1String(part))) << part;
     const QString version = programVersionText(QStringLiteral("ordavia"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^ordavia \\(Ordavia\\) \\d+(\\.\\d+)+\n$"))

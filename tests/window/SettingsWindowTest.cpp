@@ -7,6 +7,7 @@
 #include "support/WriteLimit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -102,7 +103,7 @@ TEST_F(SettingsWindowTest, ControlsCarryTheirNamesPlacesAndTexts)
     EXPECT_EQ(window.objectName(), QStringLiteral("SettingsWindow"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("设置窗口"));
     EXPECT_TRUE(window.isModal());
-    EXPECT_EQ(window.size(), QSize(401, 240));
+    EXPECT_EQ(window.size(), QSize(401, 300));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
 
     struct Control {
@@ -112,7 +113,7 @@ TEST_F(SettingsWindowTest, ControlsCarryTheirNamesPlacesAndTexts)
         const char *text;
     };
     const Control controls[] = {
-        {"分组框1", "SettingsWindow", {4, 6, 388, 130}, ""},
+        {"分组框1", "SettingsWindow", {4, 6, 388, 190}, ""},
         {"分组框4", "分组框1", {8, 8, 372, 40}, ""},
         {"标签_端口号", "分组框4", {8, 10, 78, 24}, "默认端口号："},
         {"编辑框_端口号", "分组框4", {88, 12, 118, 20}, ""},
@@ -123,8 +124,13 @@ TEST_F(SettingsWindowTest, ControlsCarryTheirNamesPlacesAndTexts)
         {"分组框2", "分组框1", {197, 59, 184, 64}, "视图"},
         {"单选框_标准界面", "分组框2", {10, 25, 82, 24}, "标准界面"},
         {"单选框_仪表界面", "分组框2", {96, 25, 82, 24}, "仪表界面"},
-        {"按钮_设置", "SettingsWindow", {63, 149, 89, 43}, "确认并返回"},
-        {"按钮_取消", "SettingsWindow", {225, 149, 89, 43}, "取消"},
+        {"分组框_数据来源", "分组框1", {7, 127, 374, 56}, "数据来源"},
+        {"单选框_行车电脑", "分组框_数据来源", {10, 25, 82, 24}, "行车电脑"},
+        {"单选框_适配器", "分组框_数据来源", {96, 25, 112, 24}, "OBD-II适配器"},
+        {"标签_适配器波特率", "分组框_数据来源", {212, 25, 64, 24}, "波特率："},
+        {"组合框_适配器波特率", "分组框_数据来源", {278, 26, 88, 22}, ""},
+        {"按钮_设置", "SettingsWindow", {63, 209, 89, 43}, "确认并返回"},
+        {"按钮_取消", "SettingsWindow", {225, 209, 89, 43}, "取消"},
     };
     for (const Control &c : controls) {
         const QString name = QString::fromUtf8(c.name);
@@ -177,7 +183,55 @@ TEST_F(SettingsWindowTest, OpensWithWhatSetupIniSays)
         EXPECT_EQ(child<QRadioButton>(window, kStandard)->isChecked(), c.standard) << c.name;
         EXPECT_EQ(child<QRadioButton>(window, kInstrument)->isChecked(), !c.standard) << c.name;
         EXPECT_EQ(child<QLineEdit>(window, kPort)->text(), QString::fromUtf8(c.port)) << c.name;
+        // No source named: the trip computer, the adapter at 38400.
+        EXPECT_TRUE(child<QRadioButton>(window, QStringLiteral("单选框_行车电脑"))->isChecked())
+            << c.name;
+        EXPECT_EQ(child<QComboBox>(window, QStringLiteral("组合框_适配器波特率"))->currentText(),
+                  QStringLiteral("38400"))
+            << c.name;
     }
+}
+
+// The source and the adapter's baud rate: shown as stored, written back as
+// chosen, and read for reception the same way.
+TEST_F(SettingsWindowTest, TheSourceAndTheAdaptersBaudRate)
+{
+    const struct {
+        const char *ini;
+        bool adapter;
+        const char *shown;
+        int baud;
+    } cases[] = {
+        {"[setup]\n数据来源=OBD-II适配器\n适配器波特率=9600\n", true, "9600", 9600},
+        {"[setup]\n数据来源=OBD-II适配器\n适配器波特率=自动\n", true, "自动", 0},
+        {"[setup]\n数据来源=行车电脑\n适配器波特率=115200\n", false, "115200", 115200},
+        {"[setup]\n数据来源=obd\n适配器波特率=4800\n", false, "38400", 38400},
+    };
+    for (const auto &c : cases) {
+        writeIni(QByteArray(c.ini));
+        const SourceChoice read = readSourceChoice(m_program.path());
+        EXPECT_EQ(read.adapter, c.adapter) << c.ini;
+        EXPECT_EQ(read.adapterBaud, c.baud) << c.ini;
+        SettingsWindow window(m_state, m_sound);
+        EXPECT_EQ(child<QRadioButton>(window, QStringLiteral("单选框_适配器"))->isChecked(),
+                  c.adapter)
+            << c.ini;
+        EXPECT_EQ(child<QComboBox>(window, QStringLiteral("组合框_适配器波特率"))->currentText(),
+                  QString::fromUtf8(c.shown))
+            << c.ini;
+    }
+
+    SettingsWindow window(m_state, m_sound);
+    int confirmed = 0;
+    QObject::connect(&window, &SettingsWindow::sourceConfirmed, [&] { ++confirmed; });
+    child<QRadioButton>(window, QStringLiteral("单选框_适配器"))->setChecked(true);
+    child<QComboBox>(window, QStringLiteral("组合框_适配器波特率"))
+        ->setCurrentText(QStringLiteral("自动"));
+    child<QPushButton>(window, QStringLiteral("按钮_设置"))->click();
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(setup(SetupKey::source), QStringLiteral("OBD-II适配器"));
+    EXPECT_EQ(setup(SetupKey::adapterBaud), QStringLiteral("自动"));
+    EXPECT_EQ(readSourceChoice(m_program.path()).adapterBaud, 0);
 }
 
 TEST_F(SettingsWindowTest, ConfirmWritesEveryKeyAndAppliesAtOnce)
@@ -202,7 +256,8 @@ TEST_F(SettingsWindowTest, ConfirmWritesEveryKeyAndAppliesAtOnce)
     EXPECT_EQ(
         fileBytes(iniPath()),
         QByteArray("[setup]\n开机自启动行车软件=真\n开机自启动端口接收=假\n故障代码声音提醒=假\n"
-                   "标准界面=真\n仪表界面=假\n端口号=COM7 \n"));
+                   "标准界面=真\n仪表界面=假\n端口号=COM7 \n数据来源=行车电脑\n"
+                   "适配器波特率=38400\n"));
 
     EXPECT_EQ(m_mainPort.text(), QStringLiteral("COM7 "));
     EXPECT_FALSE(m_state.options.faultSoundEnabled);
@@ -233,7 +288,7 @@ TEST_F(SettingsWindowTest, ConfirmKeepsTheRestOfTheFileAndRemovesTheAutostartEnt
     EXPECT_EQ(fileBytes(iniPath()),
               before +
                   "开机自启动行车软件=假\r\n开机自启动端口接收=真\r\n故障代码声音提醒=真\r\n"
-                  "仪表界面=假\r\n");
+                  "仪表界面=假\r\n数据来源=行车电脑\r\n适配器波特率=38400\r\n");
     EXPECT_FALSE(QFile::exists(entryPath()));
     EXPECT_TRUE(m_state.options.faultSoundEnabled);
     EXPECT_EQ(m_mainPort.text(), QStringLiteral("2"));
