@@ -177,6 +177,51 @@ void FaultLookup::lookUpFaultCode()
     }
 }
 
+void FaultLookup::showVehicleCodes(const QStringList &stored, const QStringList &pending,
+                                   const QString &vin)
+{
+    const QString folder = m_state.files.shipped();
+    Database db;
+    if (!db.openMdb(databasePath(folder), databasePassword(folder)) &&
+        !reportUnreadableDatabase(db.lastFault()))
+        return;
+    const QString table = faultCodeTableNames().back();
+    // A code the table does not hold, or a table that cannot be read, still
+    // lists the code: the car reported it.
+    const auto meaningOf = [&](const QString &code) {
+        if (db.isOpen()) {
+            const int set = db.query(
+                QStringLiteral("SELECT 故障含义 FROM \"%1\" WHERE 故障代码 = ?").arg(table),
+                {code});
+            if (set >= 0) {
+                db.moveFirst(set);
+                if (!db.isPastLast(set)) {
+                    const QString meaning = db.readField(set, kMeaningColumn).toString();
+                    if (!meaning.isEmpty()) return meaning;
+                }
+            }
+        }
+        return QStringLiteral("（%1中没有此码的含义）").arg(table);
+    };
+    QStringList codes, meanings;
+    for (const QString &code : stored) {
+        codes.append(code);
+        meanings.append(meaningOf(code));
+    }
+    for (const QString &code : pending) {
+        codes.append(code);
+        meanings.append(QStringLiteral("（待定）") + meaningOf(code));
+    }
+    db.close();
+
+    m_model->removeRows(0, m_model->rowCount());
+    if (!vin.isEmpty()) appendRow(m_model, QStringLiteral("车辆识别号"), vin);
+    for (qsizetype row = 0; row < codes.size(); ++row)
+        appendRow(m_model, codes[row], meanings[row]);
+    if (codes.isEmpty())
+        appendRow(m_model, QStringLiteral("无"), QStringLiteral("车辆没有报告存储或待定的故障码"));
+}
+
 bool FaultLookup::reportUnreadableDatabase(DatabaseFault fault)
 {
     if (fault == DatabaseFault::Locked) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -51,6 +52,14 @@ public:
     /// plain number (all digits, no leading zero) is copied into the query
     /// box, and media.wav is played when the fault sound is on.
     void faultCodeArrived(const QString &code);
+
+    /// Lists the codes a car reported through an OBD-II adapter in the grid,
+    /// each with its meaning from the OBD-II table: the stored codes, then
+    /// the pending ones marked as such, and the car's VIN in a row of its
+    /// own when it gave one. No code at all is said in a row, never shown as
+    /// an empty grid.
+    void showVehicleCodes(const QStringList &stored, const QStringList &pending,
+                          const QString &vin);
 
     QStandardItemModel *model() const { return m_model; }
 

@@ -358,3 +358,30 @@ TEST_F(FaultLookupTest, ArrivingCodesAreOfferedAndSounded)
 }
 
 }  // namespace
+
+namespace {
+
+QStringList gridRows(const QStandardItemModel &model)
+{
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(); ++r)
+        rows << model.item(r, 0)->text() + u'|' + model.item(r, 1)->text();
+    return rows;
+}
+
+}  // namespace
+
+// Codes read from a car through an adapter: the stored, then the pending,
+// with their meanings; a code the table lacks is still listed; none is said.
+TEST_F(FaultLookupTest, CodesReadFromTheCarAreListedWithTheirMeanings)
+{
+    lookup->showVehicleCodes({"P0300", "U0100"}, {"P0100"}, QStringLiteral("WDB00000000000017"));
+    const QString missing = QStringLiteral("（%1中没有此码的含义）").arg(faultCodeTableNames()[1]);
+    EXPECT_EQ(gridRows(*lookup->model()),
+              QStringList({"车辆识别号|WDB00000000000017", "P0300|失火", "U0100|" + missing,
+                           "P0100|（待定）空气流量"}));
+
+    lookup->showVehicleCodes({}, {}, QString());
+    EXPECT_EQ(gridRows(*lookup->model()), QStringList({"无|车辆没有报告存储或待定的故障码"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
