@@ -1,5 +1,6 @@
 #include "acquisition/SerialReception.h"
 
+#include "acquisition/AdapterLink.h"
 #include "acquisition/LiveSession.h"
 #include "acquisition/PortRights.h"
 #include "components/DialogService.h"
@@ -14,6 +15,8 @@ namespace {
 const QString kPortClosed = QStringLiteral("  关  闭");
 const QString kStopped = QStringLiteral("停止接收");
 const QString kReceiving = QStringLiteral("正在接收行车电脑数据。。。");
+const QString kAdapterConnecting = QStringLiteral("正在连接OBD-II适配器。。。");
+const QString kAdapterReceiving = QStringLiteral("正在接收OBD-II适配器数据。。。");
 
 #ifdef Q_OS_WIN
 constexpr bool kWindows = true;
@@ -29,11 +32,49 @@ SerialReception::SerialReception(LiveSession &session, ReceptionView &view, Live
       m_view(view),
       m_live(live),
       m_dialogs(dialogs),
-      m_port(new QSerialPort(this))
+      m_port(new QSerialPort(this)),
+      m_adapter(new AdapterLink(this))
 {
     m_port->setObjectName(QStringLiteral("串口_接收"));
     connect(m_port, &QSerialPort::readyRead, this, &SerialReception::bytesArrived);
     connect(m_port, &QSerialPort::errorOccurred, this, &SerialReception::portFailed);
+
+    connect(m_adapter, &AdapterLink::commandReady, this,
+            [this](const QByteArray &command) { m_port->write(command); });
+    connect(m_adapter, &AdapterLink::frameReady, this, &SerialReception::adapterFrame);
+    connect(m_adapter, &AdapterLink::connected, this,
+            [this] { m_view.showActivity(kAdapterReceiving); });
+    connect(m_adapter, &AdapterLink::noAnswer, this, &SerialReception::adapterSilent);
+    connect(m_adapter, &AdapterLink::cannotConnect, this, &SerialReception::adapterCannotConnect);
+    connect(m_adapter, &AdapterLink::lost, this,
+            [this] { m_view.showActivity(QStringLiteral("适配器无应答，正在重新连接。。。")); });
+    connect(m_adapter, &AdapterLink::faultCodesRead, this,
+            [this](const QStringList &stored, const QStringList &pending, bool) {
+                emit faultCodesRead(stored, pending);
+            });
+    connect(m_adapter, &AdapterLink::faultCodesCleared, this, &SerialReception::faultCodesCleared);
+    connect(m_adapter, &AdapterLink::vehicleIdRead, this, &SerialReception::vehicleIdRead);
+}
+
+void SerialReception::setSource(ReceptionSource source, int adapterBaud)
+{
+    m_source = source;
+    m_adapterBaud = adapterBaud;
+}
+
+QList<int> SerialReception::adapterBaudRates() const
+{
+    return m_adapterBaud > 0 ? QList<int>{m_adapterBaud} : kAdapterBaudRates;
+}
+
+bool SerialReception::readFaultCodes()
+{
+    return adapterMode() && m_port->isOpen() && m_adapter->readCodes();
+}
+
+bool SerialReception::clearFaultCodes()
+{
+    return adapterMode() && m_port->isOpen() && m_adapter->clearCodes();
 }
 
 void SerialReception::toggleReception()
@@ -65,17 +106,21 @@ void SerialReception::start()
 
     const auto device = serialDeviceForPortText(m_view.portText(), kWindows);
     m_port->setPortName(device.value_or(QString()));
-    m_port->setBaudRate(baudRateForText(m_view.baudText()));
+    m_baudTurn = 0;
+    m_port->setBaudRate(adapterMode() ? adapterBaudRates().front()
+                                      : baudRateForText(m_view.baudText()));
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setParity(QSerialPort::NoParity);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
 
-    if (device && m_port->open(QIODevice::ReadOnly)) {
+    // The adapter is written to (its commands); the trip computer only sends.
+    if (device && m_port->open(adapterMode() ? QIODevice::ReadWrite : QIODevice::ReadOnly)) {
         m_view.showPortState(QStringLiteral("启  动"));
-        m_view.showActivity(QStringLiteral("接收中。。。"));
+        m_view.showActivity(adapterMode() ? kAdapterConnecting : QStringLiteral("接收中。。。"));
         setState(ReceptionState::Receiving);
         m_view.setReceiving(true);
+        if (adapterMode()) m_adapter->start();
         return;
     }
     m_dialogs.showMessage(startFailureMessage(device.value_or(QString())));
@@ -122,6 +167,7 @@ MessageBoxRequest SerialReception::startFailureMessage(const QString &device) co
 void SerialReception::stop()
 {
     setState(ReceptionState::Off);
+    m_adapter->stop();
     m_port->close();
     showStopped();
 }
@@ -157,6 +203,10 @@ void SerialReception::bytesArrived()
     // Whatever the port has is handled byte by byte, in order, and the event
     // loop runs again between reads: the window repaints on its own tick.
     const QByteArray bytes = m_port->readAll();
+    if (adapterMode()) {
+        m_adapter->bytesArrived(bytes);
+        return;
+    }
     const double now =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     m_session.feedBytes(*this, std::string_view(bytes.constData(), bytes.size()), now);
@@ -174,4 +224,48 @@ void SerialReception::portFailed(QSerialPort::SerialPortError error)
     if (m_port->bytesAvailable() > 0) bytesArrived();
     stop();
     m_dialogs.showMessage(messageBox(Msg::PortLost));
+}
+
+void SerialReception::adapterFrame(const QByteArray &frameText)
+{
+    m_session.feedLine(*this, std::string_view(frameText.constData(), frameText.size()));
+    m_view.showActivity(receptionActivityText(kAdapterReceiving, m_session.check().setAside()));
+}
+
+void SerialReception::adapterSilent()
+{
+    // The next baud rate, when there is one to try; the port stays open.
+    const QList<int> rates = adapterBaudRates();
+    if (++m_baudTurn < rates.size()) {
+        m_port->setBaudRate(rates[m_baudTurn]);
+        m_view.showActivity(
+            QStringLiteral("适配器无应答，改用 %1 波特率重试。。。").arg(rates[m_baudTurn]));
+        m_adapter->start();
+        return;
+    }
+    const QString port =
+        serialDeviceForPortText(m_view.portText(), kWindows).value_or(m_port->portName());
+    stop();
+    QStringList tried;
+    for (const int rate : rates) tried << QString::number(rate);
+    m_dialogs.showMessage(
+        messageBox(Msg::AdapterNoAnswer, {port, tried.join(QStringLiteral("、"))}));
+    m_view.showActivity(QStringLiteral("适配器无应答"));
+}
+
+void SerialReception::adapterCannotConnect(const QString &detail)
+{
+    // The ignition is most likely off: the port stays open while the user
+    // decides, and a retry starts from the adapter's reset.
+    m_view.showActivity(QStringLiteral("适配器无法连接车辆"));
+    const QString said = detail.isEmpty() ? QStringLiteral("没有找到车辆的通信协议") : detail;
+    const MessageAnswer answer =
+        m_dialogs.showMessage(messageBox(Msg::AdapterCannotConnect, {said}));
+    if (!m_port->isOpen()) return;  // unplugged under the question
+    if (answer == MessageAnswer::Yes) {
+        m_view.showActivity(kAdapterConnecting);
+        m_adapter->start();
+    } else {
+        stop();
+    }
 }

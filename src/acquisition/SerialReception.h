@@ -5,10 +5,19 @@
 
 #include <QObject>
 #include <QSerialPort>
+#include <QStringList>
 
+class AdapterLink;
 class DialogService;
 class LiveSession;
 class LiveViews;
+
+/// The device reception reads: the trip computer's frames, or an
+/// ELM327-compatible OBD-II adapter polled for the car's standard values.
+enum class ReceptionSource { TripComputer, Adapter };
+
+/// The adapter's baud rates tried in turn when none is chosen.
+inline const QList<int> kAdapterBaudRates{38400, 9600, 115200};
 
 /// Where reception stands. Starting: the user is being asked whether to give
 /// up what is shown, or the port is being opened.
@@ -38,12 +47,13 @@ public:
 /// frames were set aside as impossible, when any were.
 QString receptionActivityText(const QString &activity, long long framesSetAside);
 
-/// Reception from the trip computer: one toggle started and stopped from the
+/// Reception from the trip computer or an OBD-II adapter: one toggle started and stopped from the
 /// serial page, the instrument panel and start-up. Its state is its own and
 /// the buttons show it: off (also after a port that did not open or a start
 /// the user cancelled), starting, receiving. Received bytes go, in order, to
-/// the live session, which this reception claims while it runs. The serial port (串口_接收) is its
-/// own: no one else opens or closes it.
+/// the live session, which this reception claims while it runs; an adapter's
+/// values arrive there as frame texts, one a poll cycle. The serial port
+/// (串口_接收) is its own: no one else opens, writes or closes it.
 class SerialReception : public QObject, public FrameSource {
     Q_OBJECT
 
@@ -60,6 +70,25 @@ public:
     /// Another source takes the live session: reception stops.
     void stopFeeding() override { stopReceiving(); }
 
+    /// The device the next start reads. For the adapter, @p adapterBaud is
+    /// its baud rate, or 0 to try kAdapterBaudRates in turn; the view's baud
+    /// rate is then not used (it is the trip computer's).
+    void setSource(ReceptionSource source, int adapterBaud);
+    ReceptionSource source() const { return m_source; }
+
+    /// Asks the adapter for the stored and pending codes (faultCodesRead
+    /// follows), or to clear them (faultCodesCleared follows; the caller
+    /// has asked the user first: it also resets the readiness monitors).
+    /// False when not receiving from an adapter connected to the car.
+    bool readFaultCodes();
+    bool clearFaultCodes();
+
+signals:
+    /// The codes read on request; on a failed read both are empty.
+    void faultCodesRead(QStringList stored, QStringList pending);
+    void faultCodesCleared(bool ok);
+    void vehicleIdRead(QString vin);
+
 private:
     void start();
     void stop();
@@ -72,11 +101,20 @@ private:
     MessageBoxRequest startFailureMessage(const QString &device) const;
     void bytesArrived();
     void portFailed(QSerialPort::SerialPortError error);
+    bool adapterMode() const { return m_source == ReceptionSource::Adapter; }
+    QList<int> adapterBaudRates() const;
+    void adapterFrame(const QByteArray &frameText);
+    void adapterSilent();
+    void adapterCannotConnect(const QString &detail);
 
     LiveSession &m_session;
     ReceptionView &m_view;
     LiveViews &m_live;
     DialogService &m_dialogs;
     QSerialPort *m_port;
+    AdapterLink *m_adapter;
     ReceptionState m_receptionState = ReceptionState::Off;
+    ReceptionSource m_source = ReceptionSource::TripComputer;
+    int m_adapterBaud = 0;
+    int m_baudTurn = 0;  // the adapter's baud rate tried now
 };

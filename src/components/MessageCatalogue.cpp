@@ -30,6 +30,19 @@ constexpr MessageEntry kCatalogue[] = {
     {Msg::PortLost, u"警告",
      u"串口连接已断开，数据接收已停止。\r\n已收到的数据仍然保留，可以保存。", Exclamation, Ok,
      u"接收中串口消失（例如拔下了 USB 转串口线）", u"接好后重新点“启动”；已收到的数据可以先保存"},
+    {Msg::AdapterNoAnswer, u"错误",
+     u"适配器无应答\r\n\r\n端口：%1\r\n试过的波特率：%2\r\n\r\n"
+     u"请检查OBD-II适配器是否已插好、端口是否选对；适配器的端口和波特率"
+     u"在“设置”窗口（“功能”菜单的“参数设置”）中更改。",
+     Critical, Ok,
+     u"OBD-II适配器在所选端口上以试过的波特率都没有应答",
+     u"检查适配器的连接和端口；在“设置”窗口中改选端口或波特率（或选“自动”）"},
+    {Msg::AdapterCannotConnect, u"提示",
+     u"OBD-II适配器无法连接车辆（%1）。\r\n\r\n"
+     u"点火开关可能没有打开：请打开点火开关（或起动发动机）后重试。\r\n\r\n是否重试？",
+     Exclamation, YesNo,
+     u"适配器找不到与车辆通信的协议（UNABLE TO CONNECT），多半是点火开关没有打开",
+     u"打开点火开关后点“是”重试；“否”：停止接收"},
     {Msg::NothingToSave, u"友情提示", u"对不起，没有接收到行车电脑数据！\r\n无法完成保存！",
      Critical, Ok, u"没有数据时保存", u"先接收或回放"},
     {Msg::SaveFailed, u"错误", u"保存文件失败！", Critical, Ok,

@@ -19,6 +19,8 @@ enum class Msg {
     DiscardForReception,
     PortStartFailed,
     PortLost,
+    AdapterNoAnswer,
+    AdapterCannotConnect,
     NothingToSave,
     SaveFailed,
     CurveFilesNotSaved,

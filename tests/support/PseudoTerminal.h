@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <string>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,6 +33,20 @@ public:
     bool write(const void *data, size_t size)
     {
         return ::write(m_master, data, size) == static_cast<ssize_t>(size);
+    }
+    /// What the program wrote to its side so far (an adapter's commands);
+    /// never waits.
+    std::string readAvailable()
+    {
+        std::string out;
+        char buffer[256];
+        pollfd p{m_master, POLLIN, 0};
+        while (m_master >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            out.append(buffer, static_cast<size_t>(n));
+        }
+        return out;
     }
     void closeMaster()
     {
