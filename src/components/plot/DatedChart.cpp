@@ -1,5 +1,7 @@
 #include "components/plot/DatedChart.h"
 
+#include "components/plot/ChartTickers.h"
+
 #include <qcustomplot.h>
 
 #include <QResizeEvent>
@@ -16,7 +18,7 @@ constexpr double kDaySeconds = 24 * 3600.0;
 // so no date is labelled twice. While there are few dates the ticks are
 // those dates; otherwise every n-th day, n a round count of days that
 // keeps about tickCount() ticks.
-class DayTicker : public QCPAxisTickerDateTime {
+class DayTicker : public ZoneOnceDateTimeTicker {
 public:
     static constexpr int kMaxDateTicks = 4;
 
