@@ -254,7 +254,7 @@ TEST(PlotChart, AppendingNeverRepaintsTheTimerRepaintsOnlyAfterChanges)
     chart.resize(626, 260);
     chart.show();
     int replots = 0;
-    QObject::connect(chart.plot(), &QCustomPlot::afterReplot, [&] { ++replots; });
+    QObject::connect(&chart, &PlotChart::repainted, [&] { ++replots; });
     waitFor(300);
     replots = 0;
 

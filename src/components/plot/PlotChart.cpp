@@ -40,6 +40,23 @@ double nowInSeconds()
     return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
+// Protected members of the chart library that the layered repaint needs,
+// reached through member pointers formed in derived classes.
+struct LayerableAccess : QCPLayerable {
+    using QCPLayerable::moveToLayer;
+};
+struct AxisAccess : QCPAxis {
+    using QCPAxis::setupTickVectors;
+};
+struct PlotAccess : QCustomPlot {
+    using QCustomPlot::hasInvalidatedPaintBuffers;
+};
+
+void moveToLayer(QCPLayerable *layerable, QCPLayer *layer, bool prepend)
+{
+    (layerable->*(&LayerableAccess::moveToLayer))(layer, prepend);
+}
+
 }  // namespace
 
 void PlotChart::ChannelExtremes::include(double time, double value)
@@ -136,7 +153,7 @@ void PlotChart::buildPlot()
     m_plot->xAxis2->setVisible(false);
     m_plot->xAxis->grid()->setVisible(true);
     m_valueAxes[0]->grid()->setVisible(true);
-    m_plot->xAxis->setTicker(QSharedPointer<QCPAxisTickerDateTime>::create());
+    m_plot->xAxis->setTicker(QSharedPointer<ZoneOnceDateTimeTicker>::create());
 
     // Made last to first, so that channel 1 (speed) is drawn on top and the
     // restless consumption underneath.
@@ -151,6 +168,7 @@ void PlotChart::buildPlot()
 
     // Annotations stand over the curves.
     m_annotations = new ChartAnnotations(m_plot);
+    placeOnLayers();
 
     // The legend: one line in a row of its own above the curves, at the left
     // (it never covers a curve); the follow button stands at the right.
@@ -178,6 +196,7 @@ void PlotChart::buildPlot()
     QFont titleFont = font;
     titleFont.setBold(true);
     m_title = new QCPTextElement(m_plot, QString(), titleFont);
+    m_title->setLayer(QStringLiteral("legend"));
 
     connect(m_plot, &QCustomPlot::beforeReplot, this, &PlotChart::updateRanges);
     connect(m_plot, &QCustomPlot::mousePress, this, &PlotChart::mousePressedOnPlot);
@@ -188,8 +207,49 @@ void PlotChart::buildPlot()
     buildFollowButton();
 }
 
+void PlotChart::placeOnLayers()
+{
+    // What moves with each new point (the curves, their annotations, the
+    // time axis and the grid lines that scroll with it) is drawn on a
+    // buffered layer of its own, under the value axes, the legend and the
+    // title, whose buffer is kept while they do not change. The axes' box
+    // with its background goes under the curves, the grids over it.
+    m_curveLayer = m_plot->layer(QStringLiteral("main"));
+    const QList<QCPAxis *> axes = m_plot->axisRect()->axes();
+    for (auto it = axes.rbegin(); it != axes.rend(); ++it)
+        moveToLayer((*it)->grid(), m_curveLayer, true);
+    moveToLayer(m_plot->axisRect(), m_curveLayer, true);
+    moveToLayer(m_plot->xAxis, m_curveLayer, false);
+    m_curveLayer->setMode(QCPLayer::lmBuffered);
+    // The layers under it are empty now; each would cost a buffer to paint.
+    for (const char *name : {"grid", "background"})
+        if (QCPLayer *layer = m_plot->layer(QString::fromLatin1(name));
+            layer && layer->children().isEmpty())
+            m_plot->removeLayer(layer);
+    connect(m_plot, &QCustomPlot::afterReplot, this, [this] {
+        m_drawnLook = fixedLook();
+        emit repainted();
+    });
+}
+
+std::vector<double> PlotChart::fixedLook() const
+{
+    std::vector<double> look;
+    for (const QCPAxis *axis : m_valueAxes)
+        look.insert(look.end(),
+                    {axis->range().lower, axis->range().upper, static_cast<double>(axis->visible()),
+                     static_cast<double>(axis->scaleType())});
+    const QCPLegend *legend = m_plot->legend;
+    look.insert(look.end(),
+                {static_cast<double>(m_plot->width()), static_cast<double>(m_plot->height()),
+                 static_cast<double>(legend->visible()), static_cast<double>(legend->itemCount()),
+                 static_cast<double>(m_lookRevision)});
+    return look;
+}
+
 void PlotChart::applySettings(const ChartSettings &settings)
 {
+    noteLookChange();
     m_settings = settings;
     m_toolBar->setVisible(settings.toolbarVisible);
     applyTitle();
@@ -224,6 +284,7 @@ void PlotChart::applySettings(const ChartSettings &settings)
 
 void PlotChart::applyColours(bool onPaper)
 {
+    noteLookChange();
     const ChartSettings &settings = m_settings;
     const QColor background = onPaper ? QColor(Qt::white) : qColor(settings.background);
     const QColor foreground = onPaper ? QColor(Qt::black) : qColor(settings.foreground);
@@ -316,6 +377,7 @@ void PlotChart::applyTitle()
 
 void PlotChart::rebuildLegend()
 {
+    noteLookChange();
     // Listed in channel order, whatever order they were shown in.
     m_plot->legend->clearItems();
     for (QCPGraph *graph : m_channels)
@@ -393,7 +455,7 @@ void PlotChart::noteChange()
 void PlotChart::repaintTimeout()
 {
     if (!isVisible()) return;  // showEvent repaints what changed meanwhile
-    m_plot->replot(QCustomPlot::rpQueuedRefresh);
+    drawChanges(false);
 }
 
 void PlotChart::showEvent(QShowEvent *event)
@@ -405,7 +467,25 @@ void PlotChart::showEvent(QShowEvent *event)
 void PlotChart::replotNow()
 {
     m_repaintTimer.stop();
-    m_plot->replot(QCustomPlot::rpImmediateRefresh);
+    drawChanges(true);
+}
+
+void PlotChart::drawChanges(bool immediate)
+{
+    updateRanges();
+    if (fixedLook() != m_drawnLook || (m_plot->*(&PlotAccess::hasInvalidatedPaintBuffers))()) {
+        // The value axes, the legend or the size changed, or a buffer was
+        // dropped (a resize): all is drawn anew (and updateRanges runs once
+        // more, finding nothing to change).
+        m_plot->replot(immediate ? QCustomPlot::rpImmediateRefresh : QCustomPlot::rpQueuedRefresh);
+        return;
+    }
+    // Only the points and the time axis moved: the time axis's ticks, then
+    // the curves' layer.
+    (m_plot->xAxis->*(&AxisAccess::setupTickVectors))();
+    m_curveLayer->replot();
+    if (immediate) m_plot->repaint();
+    emit repainted();
 }
 
 double PlotChart::newestTime() const

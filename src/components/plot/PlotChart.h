@@ -8,10 +8,13 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 class ChartAnnotations;
 class QAction;
+class QCPLayer;
 class QCPLayoutGrid;
 class QPainter;
 class QRectF;
@@ -172,6 +175,10 @@ public:
     /// The PlotChart that owns @p object, or nullptr.
     static PlotChart *chartOf(const QCPLayerable *object);
 
+signals:
+    /// The chart was drawn: whole, or only its curves' layer.
+    void repainted();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -198,7 +205,16 @@ private:
     int channelIndex(const QCPGraph *graph) const;
     void recountExtremes(int index);
     void noteChange();
+    /// The cached layers no longer show the chart: the next repaint is whole.
+    void noteLookChange() { ++m_lookRevision; }
     void repaintTimeout();
+    /// Sets the ranges and redraws what they and the points changed: the
+    /// curves' layer alone while the cached layers still hold what they
+    /// show, else the whole chart. @p immediate paints before returning.
+    void drawChanges(bool immediate);
+    void placeOnLayers();
+    /// What the cached layers show, as numbers to compare.
+    std::vector<double> fixedLook() const;
     void updateRanges();
     void updateValueAxisRange(int axisIndex);
     double newestTime() const;
@@ -223,6 +239,10 @@ private:
     std::array<QPen, kChannelCount> m_kitPens;
     std::array<ChannelExtremes, kChannelCount> m_extremes;
     ChartSettings m_settings;
+
+    QCPLayer *m_curveLayer = nullptr;
+    std::uint64_t m_lookRevision = 0;
+    std::vector<double> m_drawnLook;  // fixedLook() at the last whole repaint
 
     QTimer m_repaintTimer;
     bool m_following = true;
