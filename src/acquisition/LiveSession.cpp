@@ -8,18 +8,7 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-constexpr double kCapturedEpsilon = 1e-7;
-
-// A start value counts as not captured while it is 0; it is then taken from
-// the number its field shows for this reading.
-void capture(double &start, double shown)
-{
-    if (std::fabs(start) <= kCapturedEpsilon) start = shown;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void LiveSession::addObserver(AcquisitionSink &observer)
 {
@@ -66,7 +55,8 @@ void LiveSession::deliver(std::string_view frameText, double receivedAt)
     for (AcquisitionSink *observer : m_observers) observer->appendReceiveLine(frameText);
     const std::optional<TripReading> reading = decodeFrame(frameText, m_check, receivedAt);
     if (!reading) return;
-    capture(m_tripStart.distance, shownNumber(reading->distance));
-    capture(m_tripStart.fuel, shownNumber(reading->fuelUsed));
+    // The start values are the numbers the fields show for the first reading.
+    if (!m_tripStart.captured)
+        m_tripStart = {shownNumber(reading->distance), shownNumber(reading->fuelUsed), true};
     for (AcquisitionSink *observer : m_observers) observer->publishReading(*reading);
 }

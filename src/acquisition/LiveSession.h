@@ -9,10 +9,13 @@
 
 class AcquisitionSink;
 
-/// The trip's start values, captured from the first reading after a reset.
+/// The trip's start values, captured from the first reading after a reset,
+/// whatever they are: counters that start the trip at 0 (a trip computer just
+/// reset, every OBD-II adapter session) count from 0.
 struct TripStart {
-    double distance = 0;  ///< km; 0 = not captured
-    double fuel = 0;      ///< L; 0 = not captured
+    double distance = 0;  ///< km
+    double fuel = 0;      ///< L
+    bool captured = false;
 };
 
 /// The one frame path of the program. The source that began last (the

@@ -48,10 +48,7 @@ SerialReception::SerialReception(LiveSession &session, ReceptionView &view, Live
     connect(m_adapter, &AdapterLink::cannotConnect, this, &SerialReception::adapterCannotConnect);
     connect(m_adapter, &AdapterLink::lost, this,
             [this] { m_view.showActivity(QStringLiteral("适配器无应答，正在重新连接。。。")); });
-    connect(m_adapter, &AdapterLink::faultCodesRead, this,
-            [this](const QStringList &stored, const QStringList &pending, bool) {
-                emit faultCodesRead(stored, pending);
-            });
+    connect(m_adapter, &AdapterLink::faultCodesRead, this, &SerialReception::faultCodesRead);
     connect(m_adapter, &AdapterLink::faultCodesCleared, this, &SerialReception::faultCodesCleared);
     connect(m_adapter, &AdapterLink::vehicleIdRead, this, &SerialReception::vehicleIdRead);
 }

@@ -84,8 +84,9 @@ public:
     bool clearFaultCodes();
 
 signals:
-    /// The codes read on request; on a failed read both are empty.
-    void faultCodesRead(QStringList stored, QStringList pending);
+    /// The codes read on request; @p ok false: the read failed (both lists
+    /// are then empty, which is no word on the car's codes).
+    void faultCodesRead(QStringList stored, QStringList pending, bool ok);
     void faultCodesCleared(bool ok);
     void vehicleIdRead(QString vin);
 

@@ -62,7 +62,9 @@ StartUpResult runStartUp(MainWindow &window, SharedState &state, DialogService &
         state.options.standardViewActive = false;
         window.showInstrumentView();
     }
-    if (setupValue(state, SetupKey::autostartReception) == kSetupTrue)
+    // --adapter reads an adapter on its port for this run, and at once.
+    window.applySourceChoice(options.adapter);
+    if (options.adapter || setupValue(state, SetupKey::autostartReception) == kSetupTrue)
         window.reception().toggleReception();
     return StartUpResult::Running;
 }

@@ -167,6 +167,26 @@ constexpr MessageEntry kCatalogue[] = {
      u"系统中没有可以打开使用说明的程序。\r\n\r\n使用说明在：\r\n%1\r\n\r\n请用网页浏览器打开它。",
      Information, Ok, u"按 <kbd>F1</kbd> 时系统无法打开使用说明",
      u"用网页浏览器打开提示中的文件 <code>manual/index.html</code>"},
+    {Msg::AdapterNeeded, u"友情提示",
+     u"读取和清除车辆故障码要通过OBD-II适配器。\r\n\r\n"
+     u"请在“功能”菜单的“参数设置”中把数据来源选为“OBD-II适配器”，再点“启动”开始接收。",
+     Information, Ok, u"没有从OBD-II适配器接收时读取或清除车辆故障码",
+     u"在设置中选择适配器并开始接收，见<a href=\"#adapter\">连接 OBD-II 适配器</a>"},
+    {Msg::VehicleCodesNotRead, u"错误",
+     u"读取车辆故障码失败：适配器或车辆没有回答。\r\n\r\n这不表示车辆没有故障码，请稍后再试。",
+     Exclamation, Ok, u"读取车辆故障码时适配器或车辆没有回答",
+     u"稍后再读；检查适配器是否插好、点火开关是否打开"},
+    {Msg::ConfirmClearVehicleCodes, u"提示信息！",
+     u"确定要清除车辆存储的故障码吗？\r\n\r\n"
+     u"清除故障码同时会复位车辆的就绪监测（排放自检）状态，要行驶一段时间后才能重新完成。"
+     u"故障的原因没有排除时，故障码还会再出现。",
+     Question, YesNo, u"选择“清除车辆故障码”", u"是：清除；否：不清除"},
+    {Msg::VehicleCodesCleared, u"友情提示", u"车辆的故障码已清除。", Information, Ok,
+     u"车辆确认了清除故障码", u"清除后程序会再读一次故障码"},
+    {Msg::VehicleCodesNotCleared, u"错误",
+     u"清除车辆故障码失败：车辆没有确认清除。\r\n\r\n"
+     u"有的车辆只在点火开关打开、发动机熄火时才允许清除故障码。",
+     Exclamation, Ok, u"车辆没有确认清除故障码", u"熄火、打开点火开关后再试"},
 };
 // clang-format on
 

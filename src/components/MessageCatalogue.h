@@ -64,6 +64,11 @@ enum class Msg {
     SettingsNotSaved,
     ManualMissing,
     NoManualViewer,
+    AdapterNeeded,
+    VehicleCodesNotRead,
+    ConfirmClearVehicleCodes,
+    VehicleCodesCleared,
+    VehicleCodesNotCleared,
 };
 
 struct MessageEntry {

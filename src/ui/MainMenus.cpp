@@ -56,6 +56,8 @@ void buildMainMenus(QMenuBar *bar, MainMenus &m)
     m.波形显示 = entry(m.功能, QStringLiteral("波形显示"));
     m.功能->addSeparator();
     m.查询故障码 = entry(m.功能, QStringLiteral("查询故障码"));
+    m.读取车辆故障码 = entry(m.功能, QStringLiteral("读取车辆故障码"));
+    m.清除车辆故障码 = entry(m.功能, QStringLiteral("清除车辆故障码…"));
     m.功能->addSeparator();
     m.加油记录 = entry(m.功能, QStringLiteral("加油记录"));
     m.功能->addSeparator();

@@ -20,6 +20,8 @@ struct MainMenus {
     QAction *波形对比 = nullptr;
     QAction *波形显示 = nullptr;
     QAction *查询故障码 = nullptr;
+    QAction *读取车辆故障码 = nullptr;  // through an OBD-II adapter
+    QAction *清除车辆故障码 = nullptr;
     QAction *加油记录 = nullptr;
     QAction *参数设置 = nullptr;
 

@@ -93,6 +93,7 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
     connect(&m_hintTimer, &QTimer::timeout, m_c.标签_提示, &QWidget::hide);
 
     connectControls();
+    connectVehicleCodes();
     client->installEventFilter(this);
     setGeometry(50, 50, 640, 480);
 }

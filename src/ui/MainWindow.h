@@ -58,6 +58,9 @@ public:
 
     /// Selects the result page that belongs to the current command page.
     void synchronise();
+    /// Gives reception the source and adapter baud rate of setup.ini;
+    /// @p forceAdapter (the command line's --adapter) makes it the adapter.
+    void applySourceChoice(bool forceAdapter = false);
 
     /// Loads the refuelling log when its page is visited while it is empty.
     void setRefuelLogLoader(std::function<void()> load) { m_loadRefuelLog = std::move(load); }
@@ -86,6 +89,8 @@ protected:
 private:
     void connectControls();
     void connectMenus();
+    /// The codes of a car read and cleared through an OBD-II adapter.
+    void connectVehicleCodes();
     void selectCommandPage(int page, bool synchroniseAfter);
     /// Lets the user resize the window down to @p minimum (outer size).
     void setResizableFrom(QSize minimum);
@@ -129,6 +134,7 @@ private:
         QStringLiteral("txt")};
     QTimer m_hintTimer;
     std::function<void()> m_loadRefuelLog;
+    QString m_vehicleId;  ///< the VIN an OBD-II adapter read, empty when none
     /// The standard view's window as the instrument view found it.
     struct StandardPlacement {
         QRect normalGeometry;

@@ -58,8 +58,10 @@ void MainWindow::connectMenus()
     page(m_menus.查询故障码, kCommandFaultPage);
     page(m_menus.加油记录, kCommandRefuelPage);
     connect(m_menus.参数设置, &QAction::triggered, this, [this] {
-        SettingsWindow::run(m_state, *m_sound, this, &m_dialogs,
-                            [this](const QString &port) { m_c.编辑框_串口号->setText(port); });
+        SettingsWindow::run(
+            m_state, *m_sound, this, &m_dialogs,
+            [this](const QString &port) { m_c.编辑框_串口号->setText(port); },
+            [this] { applySourceChoice(); });
     });
     connect(m_menus.使用说明, &QAction::triggered, this,
             [this] { openHelp(m_state.files.shipped(), m_dialogs, systemOpener(this)); });

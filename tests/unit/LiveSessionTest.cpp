@@ -95,18 +95,20 @@ TEST(LiveSession, TheSourceThatBeganLastIsTheOnlyOneHeard)
     EXPECT_EQ(observer.readings.size(), 1u);
 }
 
-// The trip starts at the first reading whose distance and fuel show other
-// than 0, and again after a reset.
-TEST(LiveSession, TripStartIsCapturedFromTheFirstNonZeroReading)
+// The trip starts at the first reading, and again after a reset. Counters
+// at 0 then (a trip computer just reset, an OBD-II adapter's session) are a
+// start like any other: the distance driven until they leave 0 counts.
+TEST(LiveSession, TripStartIsCapturedFromTheFirstReading)
 {
     LiveSession session;
     FeedSource source(session);
     for (const char *distance : {"0000", "0000", "0002"})  // 0, 0, 0.2 km
         source.line(distanceFrame(distance));
-    EXPECT_EQ(session.tripStart().distance, 0.2);
-    EXPECT_EQ(session.tripStart().fuel, 10);  // already at the first reading
+    EXPECT_TRUE(session.tripStart().captured);
+    EXPECT_EQ(session.tripStart().distance, 0);
+    EXPECT_EQ(session.tripStart().fuel, 10);
     source.line(distanceFrame("0003"));
-    EXPECT_EQ(session.tripStart().distance, 0.2);
+    EXPECT_EQ(session.tripStart().distance, 0);
 
     session.resetTrip();
     source.line(distanceFrame("0004"));
@@ -114,7 +116,7 @@ TEST(LiveSession, TripStartIsCapturedFromTheFirstNonZeroReading)
     // A frame set aside does not start the trip.
     session.resetTrip();
     source.line(distanceFrame("0005").substr(0, 50));
-    EXPECT_EQ(session.tripStart().distance, 0);
+    EXPECT_FALSE(session.tripStart().captured);
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ TEST_F(AdapterReception, PolledValuesReachTheLiveSessionAndCodesAreRead)
     ASSERT_TRUE(runUntil(adapter, [&] { return codes.size() == 1; }));
     EXPECT_EQ(codes[0][0].toStringList(), QStringList{QStringLiteral("P0133")});
     EXPECT_EQ(codes[0][1].toStringList(), QStringList{QStringLiteral("P0300")});
+    EXPECT_TRUE(codes[0][2].toBool());
 
     const qsizetype received = lines();
     clickStart();
