@@ -12,8 +12,10 @@ constexpr double kAnswerSeconds = 2;
 constexpr double kResetSeconds = 3;
 constexpr double kSearchSeconds = 15;
 constexpr double kCodesSeconds = 5;
-// Sends of the reset before the adapter counts as silent.
-constexpr int kResetAttempts = 2;
+// After "STOPPED" the adapter may still work off commands that queued up
+// behind a stalled one: the next command waits for this long a silence, or
+// it would interrupt them in turn, one behind for ever.
+constexpr double kQuietSeconds = 0.3;
 // Poll requests without an answer in a row before the adapter is set up anew.
 constexpr int kSilentToRestart = 5;
 
@@ -39,6 +41,7 @@ std::string ObdDriver::start(double now)
     m_wantCodes = m_wantClear = false;
     m_pollingStarted = false;
     m_retrying = false;
+    m_waitingForQuiet = false;
     setState(ObdState::Initialising);
     queueInitialisation();
     return sendNext(now);
@@ -67,6 +70,11 @@ bool ObdDriver::clearCodes()
 
 std::string ObdDriver::received(std::string_view bytes, double now)
 {
+    if (m_waitingForQuiet) {
+        // Answers to commands already given up: the silence starts anew.
+        m_quietFrom = now + kQuietSeconds;
+        return {};
+    }
     if (!m_current) return {};
     m_reader.push(bytes);
     while (const auto text = m_reader.take()) {
@@ -76,6 +84,11 @@ std::string ObdDriver::received(std::string_view bytes, double now)
         if (isStale(answer)) continue;
         m_silentInARow = 0;
         handle(answer);
+        if (answer.status == ElmStatus::Stopped) {
+            m_waitingForQuiet = true;
+            m_quietFrom = now + kQuietSeconds;
+            return {};
+        }
         return sendNext(now);
     }
     return {};
@@ -83,6 +96,11 @@ std::string ObdDriver::received(std::string_view bytes, double now)
 
 std::string ObdDriver::tick(double now)
 {
+    if (m_waitingForQuiet) {
+        if (now < m_quietFrom) return {};
+        m_waitingForQuiet = false;
+        return sendNext(now);
+    }
     if (!m_current || now < m_deadline) return {};
     handleTimeout(now);
     return sendNext(now);

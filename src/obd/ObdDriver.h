@@ -107,6 +107,9 @@ private:
     void setState(ObdState state);
     void event(ObdEvent e) { m_events.push_back(std::move(e)); }
 
+    // Sends of the reset before the adapter counts as silent.
+    static constexpr int kResetAttempts = 2;
+
     LocalClock m_clock;
     ObdState m_state = ObdState::Idle;
     ElmAnswerReader m_reader;
@@ -118,6 +121,8 @@ private:
     int m_silentInARow = 0;      // polling commands without an answer
     bool m_inCycle = false;
     bool m_retrying = false;
+    bool m_waitingForQuiet = false;  // after STOPPED, until m_quietFrom
+    double m_quietFrom = 0;
     bool m_pollingStarted = false;
     bool m_wantCodes = false;
     bool m_wantClear = false;

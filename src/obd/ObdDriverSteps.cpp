@@ -43,7 +43,25 @@ bool startsWith(const ObdMessage &m, std::initializer_list<std::uint8_t> prefix)
 bool ObdDriver::isStale(const ElmAnswer &answer) const
 {
     const std::string &c = m_current->command;
-    if (answer.status != ElmStatus::Data || c.starts_with("AT") || c.size() < 2) return false;
+    if (m_current->step == Step::Reset) {
+        // The reset answers with its banner ("ELM327 v1.5"); values or a
+        // bare OK come from a command before it (the adapter was still
+        // busy), except from a clone without a banner, taken at the last
+        // attempt.
+        const bool banner = std::any_of(
+            answer.textLines.begin(), answer.textLines.end(), [](const std::string &line) {
+                return std::any_of(line.begin(), line.end(),
+                                   [](char ch) { return ch != ' ' && hexDigitValue(ch) < 0; });
+            });
+        const bool lastAttempt = m_attempts >= kResetAttempts;
+        return !((answer.status == ElmStatus::Text && banner) ||
+                 (answer.status == ElmStatus::Ok && lastAttempt));
+    }
+    if (c.starts_with("AT") || c.size() < 2) return false;
+    // A request is answered with data or a complaint, never with OK: that
+    // answers an earlier setting.
+    if (answer.status == ElmStatus::Ok) return true;
+    if (answer.status != ElmStatus::Data) return false;
     const auto service = static_cast<std::uint8_t>(parseHexDigits(c.data(), 2));
     const auto response = static_cast<std::uint8_t>(service + 0x40);
     const bool withPid = c.size() >= 4 && (service == 0x01 || service == 0x09);

@@ -211,7 +211,7 @@ TEST(ObdDriver, ErrorsTheUserCanActOn)
          ObdError::NoAnswer, ""},
         {"garbage at a wrong baud rate",
          [](const std::string &, int, double) {
-             return std::optional<std::string>("\x8f\x13\xe1>");
+             return std::optional<std::string>("\x8f%\x13x\xe1#>");
          },
          ObdError::NoAnswer, "garbled"},
         {"ignition off",
@@ -262,6 +262,30 @@ TEST(ObdDriver, AnAdapterGoneQuietIsSetUpAnewAndTheTripGoesOn)
         before = distance;
     }
     EXPECT_NEAR(before, 0.01 * (run.frames.back().at - run.frames.front().at), 0.051);
+}
+
+TEST(ObdDriver, AnswersOutOfStepAreNotTakenForTheCurrentCommand)
+{
+    ObdDriver d([] { return std::pair{0, 0}; });
+    EXPECT_EQ(d.start(0), "ATZ\r");
+    // Left over from before the reset: a value, an OK.
+    EXPECT_EQ(d.received("41 0C 0E C0\r\r>", 0.1), "");
+    EXPECT_EQ(d.received("OK\r\r>", 0.2), "");
+    EXPECT_EQ(d.received("\r\rELM327 v1.5\r\r>", 0.9), "ATE0\r");
+    // STOPPED: commands may still be queued behind a stalled one; the next
+    // command waits for 0.3 s of silence, and what comes meanwhile is dropped.
+    EXPECT_EQ(d.received("STOPPED\r\r>", 1.0), "");
+    EXPECT_EQ(d.tick(1.2), "");
+    EXPECT_EQ(d.received("OK\r\r>", 1.25), "");
+    EXPECT_EQ(d.tick(1.5), "");
+    EXPECT_EQ(d.tick(1.56), "ATL0\r");
+    for (const char *next : {"ATS0\r", "ATH0\r", "ATSP0\r", "0100\r"})
+        EXPECT_EQ(d.received("OK\r\r>", 2), next);
+    // The last setting's OK once more is no answer to the request.
+    EXPECT_EQ(d.received("OK\r\r>", 2.1), "");
+    EXPECT_EQ(d.state(), ObdState::Initialising);
+    EXPECT_EQ(d.received("SEARCHING...\r41 00 08 18 00 00\r\r>", 3), "0902\r");
+    EXPECT_EQ(d.state(), ObdState::Connected);
 }
 
 }  // namespace

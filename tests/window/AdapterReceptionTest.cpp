@@ -136,7 +136,7 @@ TEST_F(AdapterReception, PolledValuesReachTheLiveSessionAndCodesAreRead)
 TEST_F(AdapterReception, GarbledAnswersAtEveryBaudRateSayWhatWasTried)
 {
     // What a wrong baud rate makes of every answer.
-    FakeAdapter adapter(pty, [](const std::string &) { return std::string("\x8f\x13\xe1>"); });
+    FakeAdapter adapter(pty, [](const std::string &) { return std::string("\x8f%\x13x\xe1#>"); });
     window->reception().setSource(ReceptionSource::Adapter, 0);
     clickStart();
     ASSERT_TRUE(runUntil(adapter, [&] { return !port->isOpen(); }));
