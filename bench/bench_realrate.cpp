@@ -2,7 +2,9 @@
 // pseudo-terminal at 1200 baud (one every 0.233 s), the program receives
 // them from start-up on, and the processor time the program's process takes
 // is divided by the wall time: the share of one core the program keeps busy.
-// Measured in the standard view and in the instrument view.
+// Measured in the standard view and in the instrument view, and in the
+// standard view reading the simulator's OBD-II adapter (tripsim --elm327 at
+// 38400 baud with its realistic answer times, started with --adapter).
 //
 // ORDAVIA_REALRATE_SECONDS sets the measured time (60 s by default);
 // ORDAVIA_BENCH_PROGRAM names another program folder to measure (another
@@ -72,7 +74,7 @@ void stop(QProcess &process)
     process.waitForFinished(5000);
 }
 
-void measure(benchmark::State &bs, bool standardView)
+void measure(benchmark::State &bs, bool standardView, bool adapter = false)
 {
     for (auto _ : bs) {
         QTemporaryDir dir;
@@ -85,7 +87,9 @@ void measure(benchmark::State &bs, bool standardView)
 
         QProcess sim;
         sim.start(QStringLiteral(TRIPSIM_PATH),
-                  {"--pty", "--baud", "1200", "--seed", "5", "--start", "06:00"});
+                  adapter
+                      ? QStringList{"--elm327", "--pty", "--seed", "5"}
+                      : QStringList{"--pty", "--baud", "1200", "--seed", "5", "--start", "06:00"});
         if (!sim.waitForReadyRead(5000)) {
             bs.SkipWithError("tripsim did not start");
             return;
@@ -110,7 +114,8 @@ void measure(benchmark::State &bs, bool standardView)
         if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(env);
-        program.start(QDir(folder).filePath(QStringLiteral("velmaro42")), {});
+        program.start(QDir(folder).filePath(QStringLiteral("velmaro42")),
+                      adapter ? QStringList{QStringLiteral("--adapter"), device} : QStringList{});
         if (!program.waitForStarted(5000)) {
             bs.SkipWithError("the program did not start");
             stop(sim);
@@ -156,6 +161,12 @@ void BM_RealRateInstrumentView(benchmark::State &bs)
     measure(bs, false);
 }
 BENCHMARK(BM_RealRateInstrumentView)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+void BM_RealRateAdapterStandardView(benchmark::State &bs)
+{
+    measure(bs, true, true);
+}
+BENCHMARK(BM_RealRateAdapterStandardView)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 
