@@ -2,6 +2,7 @@
 
 #include "components/Database.h"
 #include "faults/ObdDatabase.h"
+#include "frame/FaultCodeField.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ const QString kCreateTable = QStringLiteral(
 
 bool isArrivingFaultCode(const QString &code)
 {
-    if (code.isEmpty() || code == QStringLiteral("0000")) return false;
-    const QChar first = code.front();
-    return first >= u'0' && first <= u'9';
+    return isReportedFault(code.toStdString());
 }
 
 QString faultHistoryTimeText(const QDateTime &time)
@@ -31,19 +30,24 @@ bool ensureFaultHistoryTable(Database &db)
     return db.execute(kCreateTable);
 }
 
+std::optional<QString> meaningInTable(Database &db, const QString &table, const QString &code)
+{
+    // Table names come from the fixed list only; the code is a parameter.
+    if (!faultCodeTableNames().contains(table)) return std::nullopt;
+    const int set = db.query(
+        QStringLiteral("SELECT 故障含义 FROM \"%1\" WHERE 故障代码 = ? LIMIT 1").arg(table),
+        {code});
+    if (set < 0) return std::nullopt;
+    db.moveFirst(set);
+    if (db.isPastLast(set)) return QString();
+    return db.readField(set, QStringLiteral("故障含义")).toString();
+}
+
 QString faultCodeMeaning(Database &db, const QString &code)
 {
     for (const QString &table : faultCodeTableNames()) {
-        // Table names come from the fixed list only; the code is a parameter.
-        const int set = db.query(
-            QStringLiteral("SELECT 故障含义 FROM \"%1\" WHERE 故障代码 = ? LIMIT 1").arg(table),
-            {code});
-        if (set < 0) continue;
-        db.moveFirst(set);
-        if (!db.isPastLast(set)) {
-            const QString meaning = db.readField(set, QStringLiteral("故障含义")).toString();
-            if (!meaning.isEmpty()) return meaning;
-        }
+        const std::optional<QString> meaning = meaningInTable(db, table, code);
+        if (meaning && !meaning->isEmpty()) return *meaning;
     }
     return QStringLiteral("故障码表中没有此代码");
 }

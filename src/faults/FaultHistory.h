@@ -15,8 +15,9 @@
 // open Database; the window side lives in FaultHistoryView.
 
 /// True for a fault-code field text that counts as an arriving fault: not
-/// empty, not "0000" (no fault) and starting with a decimal digit. The same
-/// test decides whether the alert sounds.
+/// empty, not "0000" (no fault), and a trip computer's code starting with a
+/// decimal digit or an adapter's standard code ("P0300"). The same test
+/// decides whether the alert sounds.
 bool isArrivingFaultCode(const QString &code);
 
 struct FaultArrival {
@@ -55,6 +56,11 @@ QString faultHistoryTimeText(const QDateTime &time);
 /// Creates the history table when the database lacks it (a database made
 /// before the table existed); everything else in the file stays as it was.
 bool ensureFaultHistoryTable(Database &db);
+
+/// The meaning that fault-code table @p table (one of faultCodeTableNames)
+/// gives @p code: empty when the table does not hold it; nothing when the
+/// table cannot be read or is no fault-code table.
+std::optional<QString> meaningInTable(Database &db, const QString &table, const QString &code);
 
 /// The meaning of @p code: the first exact match in the fault-code tables,
 /// in the order of the table choice; an explanatory text when no table

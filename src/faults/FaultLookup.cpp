@@ -10,6 +10,7 @@
 #include "faults/FaultHistory.h"
 #include "faults/FiveDigitCodes.h"
 #include "faults/ObdDatabase.h"
+#include "frame/FaultCodeField.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -55,16 +56,11 @@ void appendRow(QStandardItemModel *model, const QString &codeText, const QString
 std::optional<QString> genericCodeText(Database &db, const QString &generic)
 {
     const QString genericTable = faultCodeTableNames().back();
-    const int set =
-        db.query(QStringLiteral("SELECT 故障含义 FROM \"%1\" WHERE 故障代码 = ?").arg(genericTable),
-                 {generic});
-    if (set < 0) return std::nullopt;
-    QString meaning;
-    db.moveFirst(set);
-    if (!db.isPastLast(set)) meaning = db.readField(set, kMeaningColumn).toString();
-    if (meaning.isEmpty())
+    const std::optional<QString> meaning = meaningInTable(db, genericTable, generic);
+    if (!meaning) return std::nullopt;
+    if (meaning->isEmpty())
         return QStringLiteral("即通用故障码%1，%2中没有它的含义").arg(generic, genericTable);
-    return QStringLiteral("即通用故障码%1：%2").arg(generic, meaning);
+    return QStringLiteral("即通用故障码%1：%2").arg(generic, *meaning);
 }
 
 /// The meaning column of the row for a five-digit code that stands for the
@@ -189,18 +185,9 @@ void FaultLookup::showVehicleCodes(const QStringList &stored, const QStringList 
     // A code the table does not hold, or a table that cannot be read, still
     // lists the code: the car reported it.
     const auto meaningOf = [&](const QString &code) {
-        if (db.isOpen()) {
-            const int set = db.query(
-                QStringLiteral("SELECT 故障含义 FROM \"%1\" WHERE 故障代码 = ?").arg(table),
-                {code});
-            if (set >= 0) {
-                db.moveFirst(set);
-                if (!db.isPastLast(set)) {
-                    const QString meaning = db.readField(set, kMeaningColumn).toString();
-                    if (!meaning.isEmpty()) return meaning;
-                }
-            }
-        }
+        const std::optional<QString> meaning =
+            db.isOpen() ? meaningInTable(db, table, code) : std::nullopt;
+        if (meaning && !meaning->isEmpty()) return *meaning;
         return QStringLiteral("（%1中没有此码的含义）").arg(table);
     };
     QStringList codes, meanings;
@@ -237,7 +224,13 @@ bool FaultLookup::reportUnreadableDatabase(DatabaseFault fault)
 void FaultLookup::faultCodeArrived(const QString &code)
 {
     if (!isArrivingFaultCode(code)) return;
-    if (isPlainNumber(code)) m_queryBox->setText(code);
+    if (isPlainNumber(code)) {
+        m_queryBox->setText(code);
+    } else if (isStandardTroubleCode(code.toStdString())) {
+        // An adapter's code is looked up in the generic table, ready to query.
+        m_queryBox->setText(code);
+        m_tableChoice->setCurrentText(faultCodeTableNames().back());
+    }
     if (m_state.options.faultSoundEnabled)
         m_sound.play(m_state.files.shipped() + QStringLiteral("/media.wav"));
 }

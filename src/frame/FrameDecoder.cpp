@@ -28,9 +28,7 @@ unsigned oneByteMagnitude(std::string_view text)
 RawReading decodeFrameRaw(std::string_view text)
 {
     RawReading r;
-    constexpr FrameField code = frameField(Field::FaultCode);
-    r.faultCode = text.size() > code.first - 1 ? text.substr(code.first - 1, code.digits)
-                                               : std::string_view{};
+    r.faultCode = faultCodeOfFrame(text);
     r.batteryVoltage = rawField<Field::BatteryVoltage>(text);
     r.coolantTemperature = rawField<Field::CoolantTemperature>(text);
     r.engineSpeed = rawField<Field::EngineSpeed>(text);
@@ -108,7 +106,7 @@ TripReading readingOf(const RawReading &raw)
 {
     auto scaled = [](Field f, unsigned value) { return value * fieldScale(f); };
     TripReading r;
-    r.faultCode = std::string(raw.faultCode);
+    r.faultCode = std::string(raw.faultCode.view());
     r.batteryVoltage = scaled(Field::BatteryVoltage, raw.batteryVoltage);
     r.coolantTemperature = scaled(Field::CoolantTemperature, raw.coolantTemperature);
     r.engineSpeed = static_cast<int>(raw.engineSpeed);

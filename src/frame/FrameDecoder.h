@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/FaultCodeField.h"
 #include "frame/FrameCheck.h"
 #include "frame/FrameLayout.h"
 #include "frame/TripReading.h"
@@ -13,7 +14,7 @@
 /// hundredths. Formatting these integers directly gives the same texts as
 /// formatting the decoded values, without going through doubles.
 struct RawReading {
-    std::string_view faultCode;  ///< up to four characters, as sent
+    FaultCodeText faultCode;  ///< as sent, or the standard code in an adapter's frame
     unsigned batteryVoltage = 0;
     unsigned coolantTemperature = 0;
     unsigned engineSpeed = 0;

@@ -6,7 +6,7 @@
 /// not give (an OBD-II adapter has no injection pulse width) is NaN: shown as
 /// missing, never drawn or counted as a value.
 struct TripReading {
-    std::string faultCode;            ///< the four fault-code digits as sent, e.g. "0000"
+    std::string faultCode;  ///< the four digits as sent ("0000"), or an adapter's code ("P0300")
     double batteryVoltage = 0;        ///< V
     double coolantTemperature = 0;    ///< degrees
     int engineSpeed = 0;              ///< r/min

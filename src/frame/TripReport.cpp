@@ -21,14 +21,6 @@ int bandOf(unsigned engineSpeed)
     return std::min<int>(1 + static_cast<int>(engineSpeed / kBandWidth), kEngineSpeedBandCount - 1);
 }
 
-// A code the trip computer reports as a fault (the arrival rule of the
-// fault-code field): not empty, not "0000", starting with a decimal digit.
-bool isFault(const std::array<char, 4> &code, unsigned char length)
-{
-    if (length == 0 || code[0] < '0' || code[0] > '9') return false;
-    return !(length == 4 && std::string_view(code.data(), 4) == "0000");
-}
-
 QString durationText(double seconds)
 {
     if (seconds < 60) return numberText(std::round(seconds * 10) / 10) + QStringLiteral("秒");
@@ -56,8 +48,7 @@ void TripReportBuilder::addLine(std::string_view text)
 {
     const RawReading raw = decodeFrameRaw(text);
     Sample s;
-    s.faultCodeLength = static_cast<unsigned char>(raw.faultCode.size());
-    std::copy(raw.faultCode.begin(), raw.faultCode.end(), s.faultCode.begin());
+    s.faultCode = raw.faultCode;
     s.battery = raw.batteryVoltage;
     s.coolant = raw.coolantTemperature;
     s.engineSpeed = raw.engineSpeed;
@@ -96,13 +87,10 @@ void TripReportBuilder::add(const Sample &s)
     // A fault arrives when the code changes to one (as the fault-code field
     // does); a code that stays is one arrival, and its frames in a row tell
     // a fault that lasted from a code of a single frame.
-    const bool changed = s.faultCodeLength != m_lastCodeLength ||
-                         !std::equal(s.faultCode.begin(), s.faultCode.begin() + s.faultCodeLength,
-                                     m_lastCode.begin());
-    if (changed) {
+    if (s.faultCode != m_lastCode) {
         m_currentFault = m_faults.size();
-        if (isFault(s.faultCode, s.faultCodeLength)) {
-            const std::string code(s.faultCode.data(), s.faultCodeLength);
+        if (isReportedFault(s.faultCode.view())) {
+            const std::string code(s.faultCode.view());
             auto known = std::find_if(m_faults.begin(), m_faults.end(),
                                       [&](const TripFaultAppearance &f) { return f.code == code; });
             if (known == m_faults.end())
@@ -118,7 +106,6 @@ void TripReportBuilder::add(const Sample &s)
         shown.longestRun = std::max(shown.longestRun, ++m_currentRun);
     }
     m_lastCode = s.faultCode;
-    m_lastCodeLength = s.faultCodeLength;
 }
 
 TripReport TripReportBuilder::report(double frameSeconds) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/FaultCodeField.h"
 #include "frame/FrameCheck.h"
 
 #include <QString>
@@ -76,8 +77,7 @@ class TripReportBuilder {
 public:
     /// The raw fields of one frame that the facts are made of.
     struct Sample {
-        std::array<char, 4> faultCode{};
-        unsigned char faultCodeLength = 0;
+        FaultCodeText faultCode;
         unsigned battery = 0;  // x 0.001 V
         unsigned coolant = 0;  // x 0.1 degrees
         unsigned engineSpeed = 0;
@@ -108,8 +108,7 @@ private:
     std::optional<unsigned> m_maxCoolant;
     std::optional<unsigned> m_minBattery;
     std::array<long long, kEngineSpeedBandCount> m_bandFrames{};
-    std::array<char, 4> m_lastCode{};
-    unsigned char m_lastCodeLength = 0;
+    FaultCodeText m_lastCode;
     std::vector<TripFaultAppearance> m_faults;
     std::size_t m_currentFault = 0;  ///< index of the fault shown now; size(): none
     long long m_currentRun = 0;      ///< frames in a row it has been shown

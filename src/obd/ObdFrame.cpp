@@ -1,5 +1,6 @@
 #include "obd/ObdFrame.h"
 
+#include "frame/FaultCodeField.h"
 #include "frame/FrameLayout.h"
 #include "frame/FrameText.h"
 #include "obd/TroubleCodes.h"
@@ -84,8 +85,10 @@ std::string encodeFrame(const ObdCycleValues &v)
     // computer sends it (14:05 is "0E05").
     appendHexByte(out, static_cast<std::uint8_t>(std::clamp(v.clockHour, 0, 23)));
     appendHexByte(out, static_cast<std::uint8_t>(std::clamp(v.clockMinute, 0, 59)));
-    // The trip computer's frames end with bytes no field here carries.
-    while (out.size() < std::size_t(kFrameTextLength) - 2) out += '0';
+    // The two bytes the trip computer leaves unused say that the fault field
+    // holds a standard code's bytes.
+    out.resize(kSourceMarkFirst - 1, '0');
+    out += kAdapterSourceMark;
     appendHexByte(out, kFrameEndByte);
     return out;
 }

@@ -21,8 +21,9 @@ struct ObdCycleValues {
     int clockMinute = 0;
 };
 
-/// The 56-digit frame text of @p v. A value the car did not give holds the
-/// field's notGivenRaw; values beyond a field's range are clamped.
+/// The 56-digit frame text of @p v, with the adapter's source mark. A value
+/// the car did not give holds the field's notGivenRaw; values beyond a
+/// field's range are clamped.
 std::string encodeFrame(const ObdCycleValues &v);
 
 /// The distance and fuel of a trip, integrated over time from the speed and

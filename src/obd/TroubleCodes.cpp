@@ -1,5 +1,6 @@
 #include "obd/TroubleCodes.h"
 
+#include "frame/FaultCodeField.h"
 #include "frame/FrameText.h"
 
 #include <algorithm>
@@ -14,13 +15,11 @@ constexpr std::size_t kLegacyLineBytes = 7;
 
 std::string troubleCodeText(std::uint8_t high, std::uint8_t low)
 {
-    static constexpr char letters[] = {'P', 'C', 'B', 'U'};
-    std::string code(1, letters[high >> 6]);
-    code += static_cast<char>('0' + ((high >> 4) & 0x03));
-    std::string rest;
-    appendHexByte(rest, static_cast<std::uint8_t>(high & 0x0F));
-    appendHexByte(rest, low);
-    return code + rest.substr(1);
+    if (high == 0 && low == 0) return "P0000";  // a frame's field reads 0000 as no code
+    std::string field;
+    appendHexByte(field, high);
+    appendHexByte(field, low);
+    return std::string(faultCodeOf(field, true).view());
 }
 
 std::string faultFieldOf(const std::string &code)

@@ -162,7 +162,7 @@ void appendLiveRow(std::string &out, std::string_view line, long long number, bo
         out.push_back(',');
         switch (column.field) {
             case Field::FaultCode:
-                appendFileTextCell(out, r.faultCode, spreadsheetSafe);
+                appendFileTextCell(out, r.faultCode.view(), spreadsheetSafe);
                 break;
             case Field::BatteryVoltage:
                 appendField<Field::BatteryVoltage>(out, r.batteryVoltage);

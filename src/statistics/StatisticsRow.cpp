@@ -93,6 +93,14 @@ const std::array<QString, kStatisticsColumnCount> &statisticsHeadings()
     return headings;
 }
 
+FaultCodeText shownFaultCode(const StatisticsRow &row)
+{
+    // A short line leaves the missing characters as NUL: what is there counts.
+    const auto end = std::find(row.faultCode.begin(), row.faultCode.end(), '\0');
+    return faultCodeOf(std::string_view(row.faultCode.data(), end - row.faultCode.begin()),
+                       row.adapterFrame);
+}
+
 std::optional<StatisticsRow> parseStatisticsLine(std::string_view line, std::uint32_t number)
 {
     if (!line.starts_with(kFrameStartText)) return std::nullopt;
@@ -114,6 +122,7 @@ std::optional<StatisticsRow> parseStatisticsLine(std::string_view line, std::uin
     constexpr std::size_t clock = frameField(Field::Clock).first;
     r.clockHour = static_cast<std::uint8_t>(readFrameDigits(line, clock, 2));
     r.clockMinute = static_cast<std::uint8_t>(readFrameDigits(line, clock + 2, 2));
+    r.adapterFrame = isAdapterFrame(line);
     r.wholeFrame = isWholeFrame(line);
     r.startMarkerAgain = r.wholeFrame && holdsStartMarkerAgain(line);
     return r;
@@ -125,9 +134,7 @@ void appendStatisticsCell(std::string &out, const StatisticsRow &r, int col)
         case 0:
             return appendUnsigned(out, r.number);
         case column(Field::FaultCode):
-            // A short line leaves the missing characters as NUL: show what is there.
-            for (char c : r.faultCode)
-                if (c != '\0') out.push_back(c);
+            out += shownFaultCode(r).view();
             return;
         case column(Field::BatteryVoltage):
             return appendNumberCell<Field::BatteryVoltage>(out, r.batteryVoltage);
@@ -208,11 +215,7 @@ void addToTripReport(TripReportBuilder &builder, const StatisticsRow &row)
     facts.distance = row.distance;
     facts.fuel = row.fuelUsed;
     TripReportBuilder::Sample s;
-    s.faultCode = row.faultCode;
-    // The row keeps the code's characters as the line had them, unused
-    // places as 0.
-    s.faultCodeLength = static_cast<unsigned char>(
-        std::find(row.faultCode.begin(), row.faultCode.end(), '\0') - row.faultCode.begin());
+    s.faultCode = shownFaultCode(row);
     s.battery = row.batteryVoltage;
     s.coolant = row.coolantTemperature;
     s.engineSpeed = row.engineSpeed;

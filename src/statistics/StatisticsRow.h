@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/FaultCodeField.h"
 #include "frame/FrameLayout.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ struct StatisticsRow {
     std::uint16_t injectionPulseWidth = 0;  ///< raw, x 0.01 ms
     std::uint16_t instantConsumption = 0;   ///< raw, x 0.01, never the one-byte form
     std::uint8_t vehicleSpeed = 0;          ///< km/h
+    bool adapterFrame = false;              ///< the line carries an OBD-II adapter's source mark
     std::uint16_t distance = 0;             ///< raw, x 0.1 km
     std::uint16_t fuelUsed = 0;             ///< raw, x 0.01 L
     std::uint16_t averageConsumption = 0;   ///< raw, x 0.01 L/100km
@@ -50,6 +52,9 @@ const std::array<QString, kStatisticsColumnCount> &statisticsHeadings();
 /// that is missing or holds a character that is not a hexadecimal digit
 /// reads as 0, as the live decoding does.
 std::optional<StatisticsRow> parseStatisticsLine(std::string_view line, std::uint32_t number);
+
+/// The fault code row @p row reports, as its fault column shows it.
+FaultCodeText shownFaultCode(const StatisticsRow &row);
 
 /// Appends the UTF-8 text of cell @p column (0-12) of @p row: scaled values
 /// with exactly their decimal digits (12400 at 0.001 is "12.4"), "∞" for an

@@ -45,9 +45,11 @@ bool hasHistoryTable(Database &db)
 
 TEST(FaultHistory, ArrivalRule)
 {
+    // The last row: an adapter's standard codes, whatever their letter.
     const std::pair<const char *, bool> cases[] = {
-        {"", false},    {"0000", false}, {"A123", false}, {"P030", false},
-        {"1234", true}, {"0123", true},  {"12A4", true},  {"7", true},
+        {"", false},     {"0000", false},  {"A123", false},  {"P030", false}, {"1234", true},
+        {"0123", true},  {"12A4", true},   {"7", true},      {"P0300", true}, {"U0100", true},
+        {"B1234", true}, {"P4300", false}, {"X0300", false},
     };
     for (auto [code, arriving] : cases)
         EXPECT_EQ(isArrivingFaultCode(QString::fromLatin1(code)), arriving) << code;

@@ -58,6 +58,15 @@ TEST(FrameDecoder, DecodesFieldsScalesAndOneByteForms)
          [](TripReading &r) { r.instantConsumption = 100; }},
         {"fault code with letters", withBytes(kExample, 2, "12A4"),
          [](TripReading &r) { r.faultCode = "12A4"; }},
+        // An adapter's frame, marked in the bytes the trip computer leaves
+        // unused, holds a standard code's two bytes in the fault field.
+        {"adapter's P code", withBytes(withBytes(kExample, 2, "0300"), 25, "4F42"),
+         [](TripReading &r) { r.faultCode = "P0300"; }},
+        {"adapter's U code", withBytes(withBytes(kExample, 2, "c100"), 25, "4F42"),
+         [](TripReading &r) { r.faultCode = "U0100"; }},
+        {"adapter without a code", withBytes(kExample, 25, "4F42"), [](TripReading &) {}},
+        {"unmarked frame keeps the digits", withBytes(kExample, 2, "0300"),
+         [](TripReading &r) { r.faultCode = "0300"; }},
         {"largest voltage", withBytes(kExample, 4, "FFFE"),
          [](TripReading &r) { r.batteryVoltage = 65534 * 0.001; }},
         {"clock 9:30", withBytes(kExample, 23, "091E"),

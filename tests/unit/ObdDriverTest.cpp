@@ -161,7 +161,7 @@ TEST(ObdDriver, SetsUpPollsAndSumsEachCycleUpInAFrame)
         SCOPED_TRACE(f.text);
         ASSERT_TRUE(isWholeFrame(f.text));
         const TripReading r = decodeFrameText(f.text);
-        EXPECT_EQ(r.faultCode, "0133");
+        EXPECT_EQ(r.faultCode, "P0133");
         EXPECT_EQ(r.engineSpeed, 750);
         EXPECT_EQ(r.vehicleSpeed, 36);
         EXPECT_NEAR(r.batteryVoltage, 12.58, 1e-9);

@@ -130,6 +130,10 @@ TEST(ObdFrame, EncodedFramesDecodeToTheValuesMeant)
          }},
         {"no stored code", [](ObdCycleValues &v) { v.faultCode.clear(); },
          [](TripReading &r) { r.faultCode = "0000"; }},
+        {"a network code", [](ObdCycleValues &v) { v.faultCode = "U0100"; },
+         [](TripReading &r) { r.faultCode = "U0100"; }},
+        {"a body code", [](ObdCycleValues &v) { v.faultCode = "B1234"; },
+         [](TripReading &r) { r.faultCode = "B1234"; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,7 +142,7 @@ TEST(ObdFrame, EncodedFramesDecodeToTheValuesMeant)
         const std::string frame = encodeFrame(v);
         EXPECT_TRUE(isWholeFrame(frame)) << frame;
         TripReading want;
-        want.faultCode = "0133";
+        want.faultCode = "P0133";
         want.batteryVoltage = 13.85;
         want.coolantTemperature = 88.5;
         want.engineSpeed = 2500;

@@ -80,6 +80,13 @@ TEST(StatisticsRow, FieldsFollowTheListsOwnRules)
     }
 }
 
+TEST(StatisticsRow, AdaptersFaultFieldShowsItsStandardCode)
+{
+    const std::string adapterLine = withBytes(withBytes(kExample, 2, "0300"), 25, "4F42");
+    EXPECT_EQ(cells(adapterLine)[1], QStringLiteral("P0300"));
+    EXPECT_EQ(cells(withBytes(kExample, 2, "0300"))[1], QStringLiteral("0300"));
+}
+
 TEST(StatisticsRow, LinesNotBeginningWithFFFEAreRefused)
 {
     for (std::string_view line :

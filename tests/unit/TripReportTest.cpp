@@ -12,12 +12,13 @@ namespace {
 
 struct Frame {
     const char *code;
-    int speed;        // km/h
-    int engineSpeed;  // r/min
-    int distance;     // x 0.1 km
-    int fuel;         // x 0.01 L
-    int coolant;      // x 0.1 degrees
-    int battery;      // x 0.001 V
+    int speed;             // km/h
+    int engineSpeed;       // r/min
+    int distance;          // x 0.1 km
+    int fuel;              // x 0.01 L
+    int coolant;           // x 0.1 degrees
+    int battery;           // x 0.001 V
+    bool adapter = false;  // the frame carries an OBD-II adapter's source mark
 };
 
 std::string hex(int value, int digits)
@@ -33,7 +34,8 @@ std::string frameText(const Frame &f)
     t = frames::withBytes(t, 8, hex(f.engineSpeed, 4));
     t = frames::withBytes(t, 16, hex(f.speed, 2));
     t = frames::withBytes(t, 17, hex(f.distance, 4));
-    return frames::withBytes(t, 19, hex(f.fuel, 4));
+    t = frames::withBytes(t, 19, hex(f.fuel, 4));
+    return f.adapter ? frames::withBytes(t, 25, "4F42") : t;
 }
 
 TripReport reportOfLines(const std::vector<Frame> &recording)
@@ -173,6 +175,23 @@ TEST(TripReport, FactsOfSmallRecordings)
          // 1234 in frames 2, 3 and 5; 2345 in frame 6 only.
          {{"1234", 2, 2, 3, 2}, {"2345", 6, 1, 1, 1}},
          {0, 0, 0, 8, 0, 0, 0}},
+        {"an adapter's standard codes, whatever their letter",
+         {{"0000", 30, 2000, 100, 100, 800, 12000, true},
+          {"0300", 30, 2000, 101, 101, 800, 12000, true},
+          {"C100", 30, 2000, 102, 102, 800, 12000, true},
+          {"0000", 30, 2000, 103, 103, 800, 12000, true}},
+         4,
+         "0.3 公里",
+         "0.03 升",
+         "10 升/百公里",
+         "30 公里/小时",
+         "30 公里/小时",
+         "0%",
+         "80 度",
+         "12 V",
+         false,
+         {{"P0300", 2, 1, 1, 1}, {"U0100", 3, 1, 1, 1}},
+         {0, 0, 0, 4, 0, 0, 0}},
     };
     for (const ReportCase &c : cases) {
         const TripReport r = reportOfLines(c.recording);

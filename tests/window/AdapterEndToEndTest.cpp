@@ -6,6 +6,7 @@
 #include "common/SharedState.h"
 #include "components/Database.h"
 #include "components/DialogService.h"
+#include "faults/FaultHistory.h"
 #include "faults/FaultLookup.h"
 #include "faults/ObdDatabase.h"
 #include "recording/HistoryReplay.h"
@@ -86,9 +87,20 @@ TEST_F(AdapterEndToEnd, ValuesRecordingAndTheCarsCodes)
     window->liveDisplay().flush();
 
     // The adapter's values; no injection pulse width, the first stored code
-    // as its two bytes.
+    // as the car reported it, offered for lookup in the generic table.
     EXPECT_EQ(field(&MainWindowControls::编辑框_喷油脉宽), QStringLiteral("--"));
-    EXPECT_EQ(field(&MainWindowControls::编辑框_故障码), QStringLiteral("0133"));
+    EXPECT_EQ(field(&MainWindowControls::编辑框_故障码), QStringLiteral("P0133"));
+    EXPECT_EQ(window->controls().编辑框_查询故障代码->text(), QStringLiteral("P0133"));
+    EXPECT_EQ(window->controls().组合框_故障码->currentText(), faultCodeTableNames().back());
+    // The fault history keeps it with its meaning from the generic table.
+    const auto history = [this] {
+        Database db;
+        EXPECT_TRUE(db.openMdb(databasePath(dir.path()), QString()));
+        return readFaultHistory(db).value_or(std::vector<FaultArrival>{});
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history().empty(); }, 5000));
+    EXPECT_EQ(history().back().code, QStringLiteral("P0133"));
+    EXPECT_EQ(history().back().meaning, QStringLiteral("氧传感器电路响应过慢（第1排，传感器1）"));
     bool number = false;
     field(&MainWindowControls::编辑框_转速).toInt(&number);
     EXPECT_TRUE(number) << field(&MainWindowControls::编辑框_转速).toStdString();

@@ -336,19 +336,24 @@ TEST_F(FaultLookupTest, ArrivingCodesAreOfferedAndSounded)
         bool copied;
         bool sounded;
     };
+    // The last row: an adapter's standard codes, offered in the generic table.
     const Case cases[] = {
         {"0000", true, false, false}, {"", true, false, false},      {"A123", true, false, false},
         {" 123", true, false, false}, {"0123", true, false, true},   {"12A4", true, false, true},
         {"12.5", true, false, true},  {"1234", true, true, true},    {"0", true, true, true},
-        {"1234", false, true, false}, {"0123", false, false, false},
+        {"1234", false, true, false}, {"0123", false, false, false}, {"P0300", true, true, true},
+        {"U0100", true, true, true},  {"P030", true, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code.toStdString() + (c.soundOn ? " sound on" : " sound off"));
         state.options.faultSoundEnabled = c.soundOn;
         queryBox.setText("before");
+        tableChoice.setCurrentIndex(0);
         const int requests = sound.requestCount();
         lookup->faultCodeArrived(c.code);
         EXPECT_EQ(queryBox.text(), c.copied ? c.code : QStringLiteral("before"));
+        const bool standard = c.copied && c.code.size() == 5;
+        EXPECT_EQ(tableChoice.currentIndex(), standard ? 1 : 0);
         EXPECT_EQ(sound.requestCount() - requests, c.sounded ? 1 : 0);
         if (c.sounded) {
             EXPECT_EQ(sound.lastRequestedPath(), folder.filePath("media.wav"));
