@@ -89,7 +89,7 @@ void formatFields(LiveFields &fields, const TripReading &r)
     fields.setText(Field::InstantConsumption, valueText(r.instantConsumption));
     fields.setText(Field::VehicleSpeed, QString::number(r.vehicleSpeed));
     fields.setText(Field::Distance, numberText(r.distance));
-    fields.setText(Field::FuelUsed, numberText(r.fuelUsed));
-    fields.setText(Field::AverageConsumption, numberText(r.averageConsumption));
+    fields.setText(Field::FuelUsed, valueText(r.fuelUsed));
+    fields.setText(Field::AverageConsumption, valueText(r.averageConsumption));
     fields.setText(Field::Clock, clockText(r.clockHour, r.clockMinute));
 }

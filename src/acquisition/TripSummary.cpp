@@ -2,9 +2,13 @@
 
 #include "common/NumberText.h"
 
+#include <cmath>
+
 namespace {
 QString labelText(const char16_t *prefix, double value, const char *unit)
 {
+    // A fuel its source could not give is said to be missing, never 0.
+    if (std::isnan(value)) return QString::fromUtf16(prefix) + QStringLiteral("--");
     return QString::fromUtf16(prefix) + numberText(roundTo2(value)) + QLatin1String(unit);
 }
 // Whether the label shows 0 for @p value; decided without the rounding
@@ -24,6 +28,10 @@ void refreshTripSummary(TripSummary &trip, double distanceShown, double fuelShow
 {
     trip.distance = distanceShown - startDistance;
     trip.fuel = fuelShown - startFuel;
+    if (std::isnan(trip.fuel)) {
+        trip.average = trip.fuel;
+        return;
+    }
     // A difference that shows as 0 keeps the division from running.
     if (showsZero(trip.distance) || showsZero(trip.fuel)) return;
     trip.average = trip.fuel / trip.distance * 100.0;

@@ -23,7 +23,9 @@ struct TripSummary {
 
 /// Recomputes the trip from the numbers the distance and fuel fields show
 /// and the trip's start values. The average keeps its value while the
-/// distance or the fuel difference shows as 0 (rounded to 2 decimals).
+/// distance or the fuel difference shows as 0 (rounded to 2 decimals). A
+/// fuel its source could not give (NaN) makes the fuel and the average NaN,
+/// which the labels show as "--".
 void refreshTripSummary(TripSummary &trip, double distanceShown, double fuelShown,
                         double startDistance, double startFuel);
 

@@ -62,6 +62,8 @@ RawReading decodeFrameRaw(std::string_view text)
     mark(Field::IgnitionAdvance, advance);
     mark(Field::InjectionPulseWidth, r.injectionPulseWidth);
     mark(Field::InstantConsumption, consumption);
+    mark(Field::FuelUsed, r.fuelUsed);
+    mark(Field::AverageConsumption, r.averageConsumption);
     return r;
 }
 
@@ -129,6 +131,8 @@ TripReading readingOf(const RawReading &raw)
         if (!raw.given(Field::IgnitionAdvance)) r.ignitionAdvance = missing;
         if (!raw.given(Field::InjectionPulseWidth)) r.injectionPulseWidth = missing;
         if (!raw.given(Field::InstantConsumption)) r.instantConsumption = missing;
+        if (!raw.given(Field::FuelUsed)) r.fuelUsed = missing;
+        if (!raw.given(Field::AverageConsumption)) r.averageConsumption = missing;
     }
     return r;
 }

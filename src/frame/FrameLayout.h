@@ -74,18 +74,21 @@ inline constexpr double fieldScale(Field f)
 
 /// Whether a source may leave field @p f out of a frame. An OBD-II adapter
 /// has no injection pulse width, and a car may lack the coolant, advance,
-/// voltage or fuel parameters; the engine speed, speed, counters and clock
-/// it always gives.
+/// voltage or fuel parameters; without a fuel parameter neither the fuel
+/// used nor the average is known. The engine speed, speed, distance and
+/// clock it always gives.
 inline constexpr bool mayBeNotGiven(Field f)
 {
     return f == Field::BatteryVoltage || f == Field::CoolantTemperature ||
            f == Field::IgnitionAdvance || f == Field::InjectionPulseWidth ||
-           f == Field::InstantConsumption;
+           f == Field::InstantConsumption || f == Field::FuelUsed || f == Field::AverageConsumption;
 }
 
 /// The raw value a field holds in a frame when its source could not give it
 /// (only for fields with mayBeNotGiven). No trip computer sends these: FFFF
-/// would be 65.535 V, 6553.5 degrees or 655.35 ms; the advance and the
+/// would be 65.535 V, 6553.5 degrees, 655.35 ms or 655.35 L/100km, and a
+/// fuel counter stands at its very last step, 655.35 L, for a moment at
+/// most before it wraps to 0; the advance and the
 /// consumption, whose one-byte form starts FF, take 7FFF instead, which is
 /// neither of their forms. Readers show such a field as missing, never as a
 /// number.

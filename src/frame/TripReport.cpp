@@ -124,9 +124,12 @@ TripReport TripReportBuilder::report(double frameSeconds) const
     // Scale factors are multiplied, as the decoder does, so the texts match
     // the fields'.
     r.distance = (double(m_lastDistance) - double(m_firstDistance)) * 0.1;
-    r.fuel = (double(m_lastFuel) - double(m_firstFuel)) * 0.01;
+    if (isNotGivenRaw(Field::FuelUsed, m_firstFuel) || isNotGivenRaw(Field::FuelUsed, m_lastFuel))
+        r.fuel.reset();
+    else
+        r.fuel = (double(m_lastFuel) - double(m_firstFuel)) * 0.01;
     r.countersReset = m_countersReset;
-    if (r.distance > 0) r.averageConsumption = r.fuel / r.distance * 100.0;
+    if (r.distance > 0 && r.fuel) r.averageConsumption = *r.fuel / r.distance * 100.0;
     r.maxSpeed = static_cast<int>(m_maxSpeed);
     r.averageSpeed = double(m_speedSum) / double(m_frames);
     r.idlingShare = double(m_idlingFrames) / double(m_frames);
@@ -171,18 +174,19 @@ std::vector<std::pair<QString, QString>> tripReportItems(const TripReport &r)
         return any ? numberText(roundTo2(v)) + unit : none;
     };
     item(u"里程", value(r.distance, QStringLiteral(" 公里")));
-    item(u"油量", value(r.fuel, QStringLiteral(" 升")));
+    const auto given = [&](const std::optional<double> &v, const QString &unit) {
+        return v ? value(*v, unit) : none;
+    };
+    item(u"油量", given(r.fuel, QStringLiteral(" 升")));
     item(u"平均油耗", r.averageConsumption ? numberText(roundTo2(*r.averageConsumption)) +
                                                  QStringLiteral(" 升/百公里")
-                                           : QStringLiteral("无（里程不足）"));
+                      : r.fuel ? QStringLiteral("无（里程不足）")
+                               : none);
     if (r.countersReset)
         item(u"注意", QStringLiteral("行车电脑的计数在途中清零过，里程和油量为末值减首值"));
     item(u"最高车速", value(r.maxSpeed, QStringLiteral(" 公里/小时")));
     item(u"平均车速", average(r.averageSpeed, QStringLiteral(" 公里/小时")));
     item(u"停车怠速时间", any ? percentText(r.idlingShare) : none);
-    const auto given = [&](const std::optional<double> &v, const QString &unit) {
-        return v ? value(*v, unit) : none;
-    };
     item(u"最高水温", given(r.maxCoolant, QStringLiteral(" 度")));
     item(u"最低电瓶电压", given(r.minBattery, QStringLiteral(" V")));
 

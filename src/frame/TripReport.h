@@ -43,12 +43,14 @@ struct TripReport {
     long long frames = 0;
     double seconds = 0;   ///< frames x the frame interval
     double distance = 0;  ///< km: the last distance counter minus the first
-    double fuel = 0;      ///< L: the last fuel counter minus the first
+    /// L: the last fuel counter minus the first; nothing when the frames did
+    /// not give it (an adapter on a car without a fuel parameter).
+    std::optional<double> fuel = 0.0;
     /// A counter went down between two frames (the trip computer was reset
     /// during the recording); distance and fuel are still last minus first.
     bool countersReset = false;
     /// L/100km from distance and fuel; nothing while the distance is not
-    /// above 0.
+    /// above 0 or without the fuel.
     std::optional<double> averageConsumption;
     int maxSpeed = 0;         ///< km/h
     double averageSpeed = 0;  ///< km/h, the mean over the frames

@@ -78,9 +78,13 @@ std::string encodeFrame(const ObdCycleValues &v)
         appendOneByteForm(out, *v.fuelRate);  // L/h while standing, up to 2.55
     appendHexByte(out, static_cast<std::uint8_t>(rounded(v.vehicleSpeed, 1, 255)));
     appendWord(out, rounded(v.distance, 10, kMaxWord));
-    appendWord(out, rounded(v.fuelUsed, 100, kMaxWord));
-    const double average = v.distance > 0 ? v.fuelUsed / v.distance * 100 : 0;
-    appendWord(out, rounded(average, 100, kMaxTwoByteForm));
+    appendField(out, Field::FuelUsed, v.fuelUsed);
+    if (!v.fuelUsed) {
+        appendWord(out, notGivenRaw(Field::AverageConsumption));
+    } else {
+        const double average = v.distance > 0 ? *v.fuelUsed / v.distance * 100 : 0;
+        appendWord(out, rounded(average, 100, kMaxTwoByteForm));
+    }
     // The clock is one byte each for the hour and the minute, as the trip
     // computer sends it (14:05 is "0E05").
     appendHexByte(out, static_cast<std::uint8_t>(std::clamp(v.clockHour, 0, 23)));

@@ -16,7 +16,9 @@ struct ObdCycleValues {
     std::optional<double> voltage;   ///< V
     std::optional<double> fuelRate;  ///< L/h
     double distance = 0;             ///< km since the adapter connected
-    double fuelUsed = 0;             ///< L since the adapter connected
+    /// L since the adapter connected; none when the car gives no fuel
+    /// parameter, and then no average either.
+    std::optional<double> fuelUsed;
     int clockHour = 0;
     int clockMinute = 0;
 };

@@ -142,6 +142,10 @@ ObdCycleValues ObdPolling::finishCycle(double now)
     if (!fuelSource()) m_values.fuelRate.reset();
     m_trip.add(now, m_values.vehicleSpeed, m_values.fuelRate);
     m_values.distance = m_trip.distance();
-    m_values.fuelUsed = m_trip.fuel();
+    // Without a fuel parameter the fuel used is unknown, never 0.
+    if (fuelSource())
+        m_values.fuelUsed = m_trip.fuel();
+    else
+        m_values.fuelUsed.reset();
     return m_values;
 }

@@ -109,6 +109,8 @@ TEST(FrameDecoder, FieldsNotGivenReadAsMissing)
         {10, "7FFF", Field::IgnitionAdvance, &TripReading::ignitionAdvance},
         {12, "FFFF", Field::InjectionPulseWidth, &TripReading::injectionPulseWidth},
         {14, "7FFF", Field::InstantConsumption, &TripReading::instantConsumption},
+        {19, "FFFF", Field::FuelUsed, &TripReading::fuelUsed},
+        {21, "FFFF", Field::AverageConsumption, &TripReading::averageConsumption},
     };
     for (const auto &c : cases) {
         const std::string text = frames::withBytes(frames::kExample, c.byteOffset, c.bytes);

@@ -197,6 +197,27 @@ TEST(ObdDriver, SetsUpPollsAndSumsEachCycleUpInAFrame)
     EXPECT_EQ(decodeFrameText(run.frames.back().text).faultCode, "0000");
 }
 
+// The same car without the air mass: no fuel parameter at all.
+std::optional<std::string> carWithoutFuel(const std::string &command, int nth, double at)
+{
+    if (command == "0100") return "41 00 08 1C 00 01\r\r>";  // 05 0C 0D 0E 20
+    return car(command, nth, at);
+}
+
+TEST(ObdDriver, WithoutAFuelParameterTheFuelIsNotGivenNeverZero)
+{
+    DriverRun run(carWithoutFuel);
+    run.start();
+    run.runUntil(10);
+    ASSERT_GT(run.frames.size(), 5u);
+    EXPECT_EQ(run.count("0110"), 0);
+    for (const Field f : {Field::InstantConsumption, Field::FuelUsed, Field::AverageConsumption}) {
+        const RawReading raw = decodeFrameRaw(run.frames.back().text);
+        EXPECT_FALSE(raw.given(f)) << static_cast<int>(f);
+    }
+    EXPECT_GT(decodeFrameText(run.frames.back().text).distance, 0);
+}
+
 TEST(ObdDriver, ErrorsTheUserCanActOn)
 {
     struct Case {

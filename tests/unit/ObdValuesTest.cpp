@@ -180,11 +180,13 @@ TEST(ObdFrame, ValuesTheCarDidNotGiveHoldTheNotGivenMark)
     v.advance.reset();
     v.voltage.reset();
     v.fuelRate.reset();
+    v.fuelUsed.reset();  // a car without a fuel parameter
     const std::string frame = encodeFrame(v);
     EXPECT_TRUE(isWholeFrame(frame));
     EXPECT_FALSE(holdsStartMarkerAgain(frame));
     for (const Field f : {Field::BatteryVoltage, Field::CoolantTemperature, Field::IgnitionAdvance,
-                          Field::InjectionPulseWidth, Field::InstantConsumption}) {
+                          Field::InjectionPulseWidth, Field::InstantConsumption, Field::FuelUsed,
+                          Field::AverageConsumption}) {
         char want[5];
         std::snprintf(want, sizeof want, "%04X", notGivenRaw(f));
         EXPECT_EQ(fieldText(frame, f), want);

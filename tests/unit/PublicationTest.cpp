@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -103,13 +104,16 @@ TEST(Publication, FieldsNotGivenShowAsMissing)
     std::string text = withBytes(kExample, 4, "FFFF");
     text = withBytes(text, 10, "7FFF");
     text = withBytes(text, 12, "FFFF");
+    text = withBytes(text, 19, "FFFF");
+    text = withBytes(text, 21, "FFFF");
     LiveFields fields;
     RecordingTarget target;
     publishReading(fields, decodeFrameText(text), target, false);
     EXPECT_EQ(texts(fields), QStringList({"0000", "--", "88", "3000", "--", "--", "7.5", "80",
-                                          "123.4", "10", "8", "14：05"}));
+                                          "123.4", "--", "--", "14：05"}));
     for (const auto &[slot, value] : target.gauges) EXPECT_FALSE(std::isnan(value)) << slot;
-    EXPECT_EQ(target.gauges.size(), 8u);
+    EXPECT_EQ(target.gauges.size(), 7u);
+    EXPECT_TRUE(std::isnan(fields.fuelShown));
     ASSERT_EQ(target.points[1].first, 3);
     EXPECT_TRUE(std::isnan(target.points[1].second));
 }
@@ -131,6 +135,7 @@ struct SummaryCase {
 
 TEST(TripSummary, LabelsFromFieldsAndStartValues)
 {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const QString keep = QStringLiteral("平均油耗：  7 L/100km");  // the average shown before
     const SummaryCase cases[] = {
         {"empty fields after a reset", 0, 0, 0, 0, {"里程：  0 km", "油量：  0 L", keep}},
@@ -166,6 +171,7 @@ TEST(TripSummary, LabelsFromFieldsAndStartValues)
          1.006,
          0.126,
          {"里程：  1.01 km", "油量：  0.13 L", "平均油耗：  12.44 L/100km"}},
+        {"fuel not given", 100, kNaN, 150, kNaN, {"里程：  50 km", "油量：  --", "平均油耗：  --"}},
     };
     for (const auto &c : cases) {
         TripSummary trip;

@@ -51,6 +51,8 @@ TEST(StatisticsRow, FieldsFollowTheListsOwnRules)
         {"advance not given", 10, "7FFF", 5, "--"},
         {"pulse width not given", 12, "FFFF", 6, "--"},
         {"consumption not given", 14, "7FFF", 7, "--"},
+        {"fuel not given", 19, "FFFF", 10, "--"},
+        {"average not given", 21, "FFFF", 11, "--"},
         {"voltage below 1", 4, "0005", 2, "0.005"},
         {"zero", 4, "0000", 2, "0"},
         {"temperature tenths", 6, "0001", 3, "0.1"},

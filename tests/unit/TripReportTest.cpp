@@ -192,6 +192,21 @@ TEST(TripReport, FactsOfSmallRecordings)
          false,
          {{"P0300", 2, 1, 1, 1}, {"U0100", 3, 1, 1, 1}},
          {0, 0, 0, 4, 0, 0, 0}},
+        {"an adapter on a car without a fuel parameter",
+         {{"0000", 30, 2000, 100, 0xFFFF, 800, 12000, true},
+          {"0000", 30, 2000, 101, 0xFFFF, 800, 12000, true}},
+         2,
+         "0.1 公里",
+         "无",
+         "无",
+         "30 公里/小时",
+         "30 公里/小时",
+         "0%",
+         "80 度",
+         "12 V",
+         false,
+         {},
+         {0, 0, 0, 2, 0, 0, 0}},
     };
     for (const ReportCase &c : cases) {
         const TripReport r = reportOfLines(c.recording);

@@ -257,7 +257,7 @@ TEST_F(ReplayViews, InstrumentViewKeepsTheCurvesAndTheSummaryAgreesWithTheReport
     const TripReport report = builder.report(kInterval);
     EXPECT_NEAR(report.distance, 39.9, 1e-9);
     const QString distance = QString::number(report.distance);
-    const QString fuel = QString::number(report.fuel);
+    const QString fuel = QString::number(report.fuel.value_or(-1));
     EXPECT_EQ(c->标签_本次行驶里程->text(), QStringLiteral("里程：  ") + distance + " km");
     EXPECT_EQ(c->标签_本次行驶油量->text(), QStringLiteral("油量：  ") + fuel + " L");
     auto *shown = window->findChild<TripReportWindow *>();
