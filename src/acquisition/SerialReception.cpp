@@ -61,17 +61,23 @@ void SerialReception::setSource(ReceptionSource source, int adapterBaud)
 
 QList<int> SerialReception::adapterBaudRates() const
 {
-    return m_adapterBaud > 0 ? QList<int>{m_adapterBaud} : kAdapterBaudRates;
+    if (m_adapterBaud > 0) return {m_adapterBaud};
+    return QList<int>(kAdapterBaudRates.begin(), kAdapterBaudRates.end());
+}
+
+bool SerialReception::talkingToAdapter() const
+{
+    return adapterMode() && m_port->isOpen();
 }
 
 bool SerialReception::readFaultCodes()
 {
-    return adapterMode() && m_port->isOpen() && m_adapter->readCodes();
+    return talkingToAdapter() && m_adapter->readCodes();
 }
 
 bool SerialReception::clearFaultCodes()
 {
-    return adapterMode() && m_port->isOpen() && m_adapter->clearCodes();
+    return talkingToAdapter() && m_adapter->clearCodes();
 }
 
 void SerialReception::toggleReception()

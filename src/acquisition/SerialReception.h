@@ -16,9 +16,6 @@ class LiveViews;
 /// ELM327-compatible OBD-II adapter polled for the car's standard values.
 enum class ReceptionSource { TripComputer, Adapter };
 
-/// The adapter's baud rates tried in turn when none is chosen.
-inline const QList<int> kAdapterBaudRates{38400, 9600, 115200};
-
 /// Where reception stands. Starting: the user is being asked whether to give
 /// up what is shown, or the port is being opened.
 enum class ReceptionState { Off, Starting, Receiving };
@@ -76,6 +73,8 @@ public:
     void setSource(ReceptionSource source, int adapterBaud);
     ReceptionSource source() const { return m_source; }
 
+    /// Whether reception reads an adapter now, its port open.
+    bool talkingToAdapter() const;
     /// Asks the adapter for the stored and pending codes (faultCodesRead
     /// follows), or to clear them (faultCodesCleared follows; the caller
     /// has asked the user first: it also resets the readiness monitors).

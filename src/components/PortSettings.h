@@ -1,8 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
+#include <array>
 #include <optional>
+
+/// The baud rates an OBD-II adapter is offered at, the usual one first; the
+/// automatic choice tries them in this order.
+inline constexpr std::array<int, 3> kAdapterBaudRates{38400, 9600, 115200};
+/// The text of the automatic choice of an adapter's baud rate.
+inline constexpr QStringView kAutomaticBaudText = u"自动";
 
 /// The serial device that the port box's text names. A whole number n
 /// (a leading number is read and truncated: "3", "3.9", "3abc" give 3) means

@@ -1,4 +1,5 @@
 #include "settings/SettingsWindow.h"
+#include "components/PortSettings.h"
 
 #include "common/SharedState.h"
 #include "components/DialogService.h"
@@ -86,7 +87,8 @@ void SettingsWindow::buildControls()
                                      QStringLiteral("波特率："));
     组合框_适配器波特率 =
         make<QComboBox>(分组框_数据来源, u"组合框_适配器波特率", QRect(278, 26, 88, 22));
-    for (QStringView baud : kAdapterBaudTexts) 组合框_适配器波特率->addItem(baud.toString());
+    for (int rate : kAdapterBaudRates) 组合框_适配器波特率->addItem(QString::number(rate));
+    组合框_适配器波特率->addItem(kAutomaticBaudText.toString());
 
     按钮_设置 =
         make<QPushButton>(this, u"按钮_设置", QRect(63, 209, 89, 43), QStringLiteral("确认并返回"));
@@ -109,10 +111,9 @@ void SettingsWindow::showSettings()
     编辑框_端口号->setText(readSetupValue(folder, SetupKey::portNumber));
     const SourceChoice source = readSourceChoice(folder);
     (source.adapter ? 单选框_适配器 : 单选框_行车电脑)->setChecked(true);
-    组合框_适配器波特率->setCurrentIndex(
-        source.adapterBaud == 0
-            ? 3
-            : 组合框_适配器波特率->findText(QString::number(source.adapterBaud)));
+    组合框_适配器波特率->setCurrentIndex(组合框_适配器波特率->findText(
+        source.adapterBaud == 0 ? kAutomaticBaudText.toString()
+                                : QString::number(source.adapterBaud)));
 }
 
 void SettingsWindow::applySettings()

@@ -1,6 +1,9 @@
 #include "settings/SetupIni.h"
+#include "components/PortSettings.h"
 
 #include "common/ProfileFile.h"
+
+#include <algorithm>
 
 QString setupIniPath(const QString &programFolder)
 {
@@ -24,9 +27,14 @@ SourceChoice readSourceChoice(const QString &programFolder)
     SourceChoice choice;
     choice.adapter = readSetupValue(programFolder, SetupKey::source) == kSourceAdapter;
     const QString baud = readSetupValue(programFolder, SetupKey::adapterBaud);
-    if (baud == kAdapterBaudTexts[3])
+    if (baud == kAutomaticBaudText) {
         choice.adapterBaud = 0;
-    else if (baud == kAdapterBaudTexts[1] || baud == kAdapterBaudTexts[2])
-        choice.adapterBaud = baud.toInt();
+    } else {
+        // Any other text keeps the usual rate.
+        const int rate = baud.toInt();
+        if (std::find(kAdapterBaudRates.begin(), kAdapterBaudRates.end(), rate) !=
+            kAdapterBaudRates.end())
+            choice.adapterBaud = rate;
+    }
     return choice;
 }

@@ -16,15 +16,14 @@ inline constexpr QStringView standardView = u"标准界面";    ///< start in th
 inline constexpr QStringView instrumentView = u"仪表界面";  ///< always the opposite of standardView
 inline constexpr QStringView portNumber = u"端口号";        ///< serial port text, as typed
 inline constexpr QStringView source = u"数据来源";  ///< kSourceTripComputer or kSourceAdapter
-inline constexpr QStringView adapterBaud = u"适配器波特率";  ///< one of kAdapterBaudTexts
+/// One of kAdapterBaudRates, or kAutomaticBaudText.
+inline constexpr QStringView adapterBaud = u"适配器波特率";
 }  // namespace SetupKey
 
 /// What reception reads from: the trip computer, or an ELM327-compatible
 /// OBD-II adapter on the same port box.
 inline constexpr QStringView kSourceTripComputer = u"行车电脑";
 inline constexpr QStringView kSourceAdapter = u"OBD-II适配器";
-/// The adapter's baud rates offered; "自动" tries the others in turn.
-inline constexpr QStringView kAdapterBaudTexts[] = {u"38400", u"9600", u"115200", u"自动"};
 
 /// The source setup.ini names, read for reception.
 struct SourceChoice {

@@ -144,9 +144,7 @@ template <Field F>
 void appendField(std::string &out, unsigned raw)
 {
     // A field its source could not give stays an empty cell.
-    if constexpr (mayBeNotGiven(F)) {
-        if (raw == notGivenRaw(F)) return;
-    }
+    if (isNotGivenRaw(F, raw)) return;
     constexpr int decimals = frameField(F).decimals;
     if constexpr (decimals == 0)
         appendInt(out, raw);

@@ -40,11 +40,9 @@ constexpr bool capped(Field f)
 template <Field F>
 void appendNumberCell(std::string &out, unsigned raw)
 {
-    if constexpr (mayBeNotGiven(F)) {
-        if (raw == notGivenRaw(F)) {
-            out.append(kNotGiven);
-            return;
-        }
+    if (isNotGivenRaw(F, raw)) {
+        out.append(kNotGiven);
+        return;
     }
     if constexpr (capped(F)) {
         if (raw > kAboveRangeRaw) {
@@ -64,9 +62,7 @@ void appendNumberCell(std::string &out, unsigned raw)
 template <Field F>
 bool cellNumber(unsigned raw, double &number)
 {
-    if constexpr (mayBeNotGiven(F)) {
-        if (raw == notGivenRaw(F)) return false;
-    }
+    if (isNotGivenRaw(F, raw)) return false;
     if constexpr (capped(F)) {
         if (raw > kAboveRangeRaw) return false;
     }

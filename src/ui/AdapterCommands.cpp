@@ -6,6 +6,7 @@
 #include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "components/MessageCatalogue.h"
+#include "components/PortSettings.h"
 #include "faults/FaultLookup.h"
 #include "settings/SetupIni.h"
 #include "ui/MainWindow.h"
@@ -20,7 +21,7 @@ void MainWindow::connectVehicleCodes()
         if (!m_reception->readFaultCodes()) m_dialogs.showMessage(messageBox(Msg::AdapterNeeded));
     });
     connect(m_menus.清除车辆故障码, &QAction::triggered, this, [this] {
-        if (!m_reception->isReceiving() || m_reception->source() != ReceptionSource::Adapter) {
+        if (!m_reception->talkingToAdapter()) {
             m_dialogs.showMessage(messageBox(Msg::AdapterNeeded));
             return;
         }
@@ -63,7 +64,7 @@ void MainWindow::applySourceChoice(bool forceAdapter)
     m_c.组合框_波特率->setToolTip(
         adapter ? QStringLiteral("从OBD-II适配器接收时不用此波特率；适配器的波特率（现为%1）"
                                  "在“功能”菜单的“参数设置”中选择")
-                      .arg(choice.adapterBaud == 0 ? QStringLiteral("自动")
+                      .arg(choice.adapterBaud == 0 ? kAutomaticBaudText.toString()
                                                    : QString::number(choice.adapterBaud))
                 : QString());
 }
