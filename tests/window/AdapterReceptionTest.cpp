@@ -172,4 +172,23 @@ TEST_F(AdapterReception, IgnitionOffIsSaidAndRetriedWhenAsked)
     EXPECT_EQ(lines(), 0);
 }
 
+TEST_F(AdapterReception, UnpluggedAdapterKeepsTheLinesAndTellsTheUser)
+{
+    auto unplugged = std::make_unique<PseudoTerminal>();
+    c->编辑框_串口号->setText(unplugged->slavePath());
+    FakeAdapter adapter(*unplugged, car);
+    window->reception().setSource(ReceptionSource::Adapter, 38400);
+    clickStart();
+    ASSERT_TRUE(runUntil(adapter, [&] { return lines() >= 3; }));
+    const qsizetype received = lines();
+    unplugged.reset();  // the adapter goes away mid-session
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !port->isOpen(); }, 5000));
+    EXPECT_EQ(lines(), received);
+    EXPECT_EQ(c->按钮_串口->text(), QStringLiteral("启动"));
+    EXPECT_EQ(status(3), QStringLiteral("停止接收"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("警告"));
+    EXPECT_FALSE(window->reception().readFaultCodes());
+}
+
 }  // namespace
