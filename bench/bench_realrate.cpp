@@ -5,6 +5,8 @@
 // Measured in the standard view and in the instrument view, and in the
 // standard view reading the simulator's OBD-II adapter (tripsim --elm327 at
 // 38400 baud with its realistic answer times, started with --adapter).
+// Beside the share: user and system time, how often a second the program
+// woke up, and for the adapter the requests and frames a second.
 //
 // ORDAVIA_REALRATE_SECONDS sets the measured time (60 s by default);
 // ORDAVIA_BENCH_PROGRAM names another program folder to measure (another
@@ -40,17 +42,42 @@ int measuredSeconds()
     return ok && seconds > 0 ? seconds : 60;
 }
 
-// User and system time of process @p pid so far, in seconds.
-double processCpuSeconds(qint64 pid)
+// What process @p pid has used so far: user and system time in seconds,
+// the times it went to sleep (each one a wake-up later), the bytes it read.
+struct ProcessUse {
+    double user = -1;
+    double system = -1;
+    double sleeps = 0;
+    double bytesRead = 0;
+};
+
+// The value of "@p key" in a /proc file of lines "key: value" or "key value".
+double procValue(const QByteArray &text, const QByteArray &key)
 {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray stat = f.readAll();
+    for (const QByteArray &line : text.split('\n'))
+        if (line.startsWith(key)) return line.mid(key.size()).trimmed().toDouble();
+    return 0;
+}
+
+QByteArray procFile(qint64 pid, const char *name)
+{
+    QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ProcessUse processUse(qint64 pid)
+{
+    ProcessUse use;
+    const QByteArray stat = procFile(pid, "stat");
     // The fields after the command name, which is in parentheses.
     const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return -1;
-    const double ticks = fields[11].toDouble() + fields[12].toDouble();  // utime, stime
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    if (stat.isEmpty() || fields.size() < 13) return use;
+    const auto tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    use.user = fields[11].toDouble() / tick;    // utime
+    use.system = fields[12].toDouble() / tick;  // stime
+    use.sleeps = procValue(procFile(pid, "status"), "voluntary_ctxt_switches:");
+    use.bytesRead = procValue(procFile(pid, "io"), "rchar:");
+    return use;
 }
 
 // True when process @p pid has @p device open.
@@ -130,23 +157,39 @@ void measure(benchmark::State &bs, bool standardView, bool adapter = false)
             return;
         }
 
-        const double cpuBefore = processCpuSeconds(pid);
+        const ProcessUse before = processUse(pid);
+        const ProcessUse simBefore = processUse(sim.processId());
         QElapsedTimer wall;
         wall.start();
         QThread::sleep(measuredSeconds());
-        const double cpu = processCpuSeconds(pid) - cpuBefore;
+        const ProcessUse after = processUse(pid);
+        const ProcessUse simAfter = processUse(sim.processId());
         const double seconds = wall.nsecsElapsed() / 1e9;
         const bool running = program.state() == QProcess::Running;
         stop(program);
         stop(sim);
-        if (!running || cpuBefore < 0) {
+        if (!running || before.user < 0 || after.user < 0) {
             bs.SkipWithError("the program ended during the measurement");
             return;
         }
+        const double user = after.user - before.user;
+        const double system = after.system - before.system;
         bs.SetIterationTime(seconds);
-        bs.counters["cpu_percent"] = 100.0 * cpu / seconds;
+        bs.counters["cpu_percent"] = 100.0 * (user + system) / seconds;
         bs.counters["goal_cpu_percent"] = 1;
+        bs.counters["cpu_s"] = user + system;
+        bs.counters["user_s"] = user;
+        bs.counters["system_s"] = system;
+        bs.counters["wakeups_per_s"] = (after.sleeps - before.sleeps) / seconds;
         bs.counters["measured_s"] = seconds;
+        if (adapter) {
+            // The simulator reads nothing but the program's requests, each
+            // five bytes ("010C" and CR); a poll cycle asks for the three
+            // fast values and one slow one, and ends in one frame.
+            const double requests = (simAfter.bytesRead - simBefore.bytesRead) / 5;
+            bs.counters["requests_per_s"] = requests / seconds;
+            bs.counters["frames_per_s"] = requests / 4 / seconds;
+        }
     }
 }
 

@@ -2,12 +2,15 @@
 
 #include <QTime>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace {
 
-// Timeouts are seconds long; a tenth of a second is close enough.
-constexpr int kTickMs = 100;
+// Deadlines are seconds or tenths of seconds away: a timer a millisecond
+// late does not matter, one early only sets itself again.
+constexpr double kLongestWaitMs = 60'000;
 
 QStringList listOf(const std::vector<std::string> &codes)
 {
@@ -24,8 +27,11 @@ AdapterLink::AdapterLink(QObject *parent)
           return std::pair{t.hour(), t.minute()};
       })
 {
-    m_timer.setInterval(kTickMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { handle(m_driver.tick(now())); });
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_running) handle(m_driver.tick(now()));
+    });
 }
 
 double AdapterLink::now()
@@ -36,29 +42,50 @@ double AdapterLink::now()
 
 void AdapterLink::start()
 {
-    m_timer.start();
+    m_running = true;
     handle(m_driver.start(now()));
 }
 
 void AdapterLink::stop()
 {
+    m_running = false;
     m_timer.stop();
 }
 
-void AdapterLink::bytesArrived(const QByteArray &bytes)
+void AdapterLink::bytesArrived(std::string_view bytes)
 {
-    if (!m_timer.isActive()) return;
-    handle(m_driver.received(std::string_view(bytes.constData(), bytes.size()), now()));
+    if (!m_running) return;
+    handle(m_driver.received(bytes, now()));
 }
 
 void AdapterLink::handle(std::string command)
 {
+    dispatch(std::move(command));
+    schedule();
+}
+
+void AdapterLink::schedule()
+{
+    const std::optional<double> due = m_running ? m_driver.nextDeadline() : std::nullopt;
+    if (!due) {
+        m_timer.stop();
+        return;
+    }
+    // Most calls leave the deadline where it was (a piece of an answer).
+    if (m_timer.isActive() && *due == m_armedFor) return;
+    m_armedFor = *due;
+    const double ms = std::clamp(std::ceil((*due - now()) * 1000), 0.0, kLongestWaitMs);
+    m_timer.start(static_cast<int>(ms));
+}
+
+void AdapterLink::dispatch(std::string command)
+{
     // The driver has given up: no more ticks until it starts again.
-    if (m_driver.state() == ObdState::Failed) m_timer.stop();
+    if (m_driver.state() == ObdState::Failed) stop();
     // The events first: a frame ends a cycle before the next one's command
     // goes out. A slot may stop the link (reception ended) or start it
     // again (the next baud rate).
-    const bool running = m_timer.isActive();
+    const bool running = m_running;
     for (const ObdEvent &e : m_driver.takeEvents()) {
         switch (e.kind) {
             case ObdEvent::Kind::State:
@@ -88,8 +115,7 @@ void AdapterLink::handle(std::string command)
                 emit frameReady(QByteArray::fromStdString(e.text));
                 break;
         }
-        if (running && !m_timer.isActive()) return;  // stopped: the rest is no one's
+        if (running && !m_running) return;  // stopped: the rest is no one's
     }
-    if (!command.empty() && m_timer.isActive())
-        emit commandReady(QByteArray::fromStdString(command));
+    if (!command.empty() && m_running) emit commandReady(QByteArray::fromStdString(command));
 }

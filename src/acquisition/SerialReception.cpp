@@ -11,6 +11,10 @@
 
 #include <chrono>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 const QString kPortClosed = QStringLiteral("  关  闭");
 const QString kStopped = QStringLiteral("停止接收");
@@ -40,7 +44,7 @@ SerialReception::SerialReception(LiveSession &session, ReceptionView &view, Live
     connect(m_port, &QSerialPort::errorOccurred, this, &SerialReception::portFailed);
 
     connect(m_adapter, &AdapterLink::commandReady, this,
-            [this](const QByteArray &command) { m_port->write(command); });
+            [this](const QByteArray &command) { writeCommand(command); });
     connect(m_adapter, &AdapterLink::frameReady, this, &SerialReception::adapterFrame);
     connect(m_adapter, &AdapterLink::connected, this,
             [this] { m_view.showActivity(kAdapterReceiving); });
@@ -205,16 +209,47 @@ void SerialReception::bytesArrived()
 {
     // Whatever the port has is handled byte by byte, in order, and the event
     // loop runs again between reads: the window repaints on its own tick.
-    const QByteArray bytes = m_port->readAll();
     if (adapterMode()) {
-        m_adapter->bytesArrived(bytes);
+        // An answer comes in small pieces, several a request: a piece is
+        // read without an allocation, whatever is more in one go as well.
+        char piece[512];
+        const qint64 n = m_port->read(piece, sizeof piece);
+        if (n <= 0) return;
+        if (m_port->bytesAvailable() == 0) {
+            m_adapter->bytesArrived(std::string_view(piece, static_cast<std::size_t>(n)));
+            return;
+        }
+        const QByteArray bytes = QByteArray(piece, n) + m_port->readAll();
+        m_adapter->bytesArrived(std::string_view(bytes.constData(), bytes.size()));
         return;
     }
+    const QByteArray bytes = m_port->readAll();
     const double now =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     m_session.feedBytes(*this, std::string_view(bytes.constData(), bytes.size()), now);
     if (!m_live.receiveText().isEmpty())
         m_view.showActivity(receptionActivityText(kReceiving, m_session.check().setAside()));
+}
+
+void SerialReception::writeCommand(const QByteArray &command)
+{
+#ifdef Q_OS_UNIX
+    // Written straight to the device when nothing waits before it: the
+    // port's own write goes out on the device's writable turn in the event
+    // loop, which costs a few more turns of it for every request. A command
+    // is a few bytes; what the device does not take at once, or an error,
+    // is left to the port's write, which reports it as always.
+    if (m_port->bytesToWrite() == 0) {
+        const ssize_t n = ::write(m_port->handle(), command.constData(),
+                                  static_cast<std::size_t>(command.size()));
+        if (n == command.size()) return;
+        if (n > 0) {
+            m_port->write(command.constData() + n, command.size() - n);
+            return;
+        }
+    }
+#endif
+    m_port->write(command);
 }
 
 void SerialReception::portFailed(QSerialPort::SerialPortError error)

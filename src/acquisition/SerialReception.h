@@ -100,6 +100,7 @@ private:
     /// the port is set.
     MessageBoxRequest startFailureMessage(const QString &device) const;
     void bytesArrived();
+    void writeCommand(const QByteArray &command);
     void portFailed(QSerialPort::SerialPortError error);
     bool adapterMode() const { return m_source == ReceptionSource::Adapter; }
     QList<int> adapterBaudRates() const;

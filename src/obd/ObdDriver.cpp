@@ -106,6 +106,13 @@ std::string ObdDriver::tick(double now)
     return sendNext(now);
 }
 
+std::optional<double> ObdDriver::nextDeadline() const
+{
+    if (m_waitingForQuiet) return m_quietFrom;
+    if (m_current) return m_deadline;
+    return std::nullopt;
+}
+
 std::string ObdDriver::sendNext(double now)
 {
     if (m_state != ObdState::Initialising && m_state != ObdState::Connected) return {};

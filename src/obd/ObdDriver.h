@@ -59,6 +59,11 @@ public:
     std::string received(std::string_view bytes, double now);
     /// Handles a missing answer: the next command to write, or nothing.
     std::string tick(double now);
+    /// When tick() next has something to do: the current command's answer
+    /// is due, or the silence awaited after "STOPPED" ends (it moves on as
+    /// bytes come in). None while nothing waits for time, so the caller
+    /// needs no timer then.
+    std::optional<double> nextDeadline() const;
 
     /// Reads the stored and pending codes after the current cycle; false
     /// when not connected.

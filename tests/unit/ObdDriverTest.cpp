@@ -26,13 +26,21 @@ public:
 
     void start() { next(m_driver.start(now)); }
 
-    /// Plays the script until @p end seconds.
+    /// Plays the script until @p end seconds. Between answers time jumps to
+    /// the driver's next deadline, as the program's timer is set: whatever
+    /// the driver waits for must come due there.
     void runUntil(double end)
     {
         while (now < end && m_driver.state() != ObdState::Failed) {
             if (m_command.empty()) {
-                now += 0.1;
+                const std::optional<double> due = m_driver.nextDeadline();
+                if (!due) break;  // nothing more will happen
+                now = std::max(now, *due);
                 next(m_driver.tick(now));
+                if (m_command.empty() && m_driver.nextDeadline() == due) {
+                    ADD_FAILURE() << "the deadline at " << *due << " s passed unhandled";
+                    return;
+                }
                 continue;
             }
             const std::string command = m_command.substr(0, m_command.size() - 1);
@@ -307,6 +315,33 @@ TEST(ObdDriver, AnswersOutOfStepAreNotTakenForTheCurrentCommand)
     EXPECT_EQ(d.state(), ObdState::Initialising);
     EXPECT_EQ(d.received("SEARCHING...\r41 00 08 18 00 00\r\r>", 3), "0902\r");
     EXPECT_EQ(d.state(), ObdState::Connected);
+}
+
+TEST(ObdDriver, TheNextDeadlineIsTheAnswerDueOrTheEndOfTheSilenceAwaited)
+{
+    ObdDriver d([] { return std::pair{0, 0}; });
+    EXPECT_EQ(d.nextDeadline(), std::nullopt);
+    EXPECT_EQ(d.start(0), "ATZ\r");
+    EXPECT_EQ(d.nextDeadline(), 3);  // the reset takes longest
+    EXPECT_EQ(d.received("\r\rELM", 0.5), "");
+    EXPECT_EQ(d.nextDeadline(), 3);  // a piece of the answer changes nothing
+    EXPECT_EQ(d.received("327 v1.5\r\r>", 0.9), "ATE0\r");
+    EXPECT_DOUBLE_EQ(*d.nextDeadline(), 2.9);
+    // After STOPPED: 0.3 s from the last byte.
+    EXPECT_EQ(d.received("STOPPED\r\r>", 1.0), "");
+    EXPECT_DOUBLE_EQ(*d.nextDeadline(), 1.3);
+    EXPECT_EQ(d.received("OK\r\r>", 1.25), "");
+    EXPECT_DOUBLE_EQ(*d.nextDeadline(), 1.55);
+    EXPECT_EQ(d.tick(1.56), "ATL0\r");
+    EXPECT_DOUBLE_EQ(*d.nextDeadline(), 3.56);
+
+    // A silent adapter: the reset twice, then nothing more to wait for.
+    ObdDriver silent([] { return std::pair{0, 0}; });
+    EXPECT_EQ(silent.start(0), "ATZ\r");
+    EXPECT_EQ(silent.tick(3), "ATZ\r");
+    EXPECT_EQ(silent.tick(6), "");
+    EXPECT_EQ(silent.state(), ObdState::Failed);
+    EXPECT_EQ(silent.nextDeadline(), std::nullopt);
 }
 
 }  // namespace

@@ -150,6 +150,23 @@ TEST_F(AdapterReception, GarbledAnswersAtEveryBaudRateSayWhatWasTried)
     EXPECT_EQ(c->按钮_串口->text(), QStringLiteral("启动"));
 }
 
+TEST_F(AdapterReception, ASettingLeftUnansweredTimesOutAndTheSetUpGoesOn)
+{
+    // A clone that swallows one setting: its answer is given up on after
+    // its time, and reception reaches the car all the same.
+    FakeAdapter adapter(pty, [](const std::string &command) -> std::optional<std::string> {
+        if (command == "ATL0") return std::nullopt;
+        return car(command);
+    });
+    window->reception().setSource(ReceptionSource::Adapter, 38400);
+    clickStart();
+    ASSERT_TRUE(runUntil(
+        adapter, [&] { return lines() >= 1; }, 8000));
+    EXPECT_EQ(adapter.count("ATL0"), 1);
+    EXPECT_EQ(adapter.count("ATS0"), 1);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(AdapterReception, IgnitionOffIsSaidAndRetriedWhenAsked)
 {
     FakeAdapter adapter(pty, [](const std::string &command) {
