@@ -142,6 +142,7 @@ void LiveDisplay::annotate()
         m_annotation, PlotChart::channelName(speed),
         clock + QStringLiteral("\r\n") + m_fields.text(Field::Distance) + QStringLiteral("km"), x,
         kAnnotationY, kAnnotationColour, true);
+    scheduleFlush();  // the chart draws the label on the display tick
 }
 
 void LiveDisplay::showWholeRecording()
@@ -158,9 +159,11 @@ void LiveDisplay::flush()
 {
     m_displayTick.stop();
     // The curves and their annotations are drawn on the same tick as the
-    // fields, so that both show the same frame (a replay's slices run
-    // between two ticks). A hidden chart waits for its show event.
-    if (m_c.iPlotX1->isVisible()) m_c.iPlotX1->replotNow();
+    // fields, and shown with them in the window's next paint, so that both
+    // show the same frame (a replay's slices run between two ticks); a tick
+    // with no new point leaves the chart as it is. A hidden chart waits for
+    // its show event.
+    if (m_c.iPlotX1->isVisible()) m_c.iPlotX1->drawIfChanged();
     m_c.编辑框_连续接收->refresh();
     // The instrument view hides the fields and the trip summary: they are
     // brought up to date when the standard view comes back.

@@ -5,6 +5,7 @@
 #include "components/DialogService.h"
 #include "components/MessageCatalogue.h"
 #include "components/SoundPlayer.h"
+#include "components/plot/PlotChart.h"
 #include "faults/FaultHistoryView.h"
 #include "faults/FaultLookup.h"
 #include "recording/HistoryReplay.h"
@@ -44,6 +45,9 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
     m_live = new LiveDisplay(state, m_session, m_c, this);
     m_session.addObserver(*m_live);
     buildMainWindowControls(client, m_c, m_live->receiveText());
+    // The live display draws new points and labels on its tick, with the
+    // fields.
+    m_c.iPlotX1->setOwnerDrawsData(true);
     buildMainMenus(menuBar(), m_menus);
     // The view keys also work while the menu bar is hidden.
     addActions({m_menus.标准界面, m_menus.仪表界面, m_menus.使用说明, m_menus.关于});

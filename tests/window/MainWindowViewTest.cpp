@@ -165,6 +165,28 @@ TEST_F(MainWindowViews, InstrumentViewMovesGaugesAndTheCurvesGetEveryReading)
     EXPECT_EQ(text("编辑框_点火提前角"), QStringLiteral("-0.1"));
 }
 
+// Each display tick with new points draws the live chart once, with the
+// fields; a tick with nothing new for the curves leaves it alone.
+TEST_F(MainWindowViews, TheLiveChartIsDrawnOncePerTickWithNewPoints)
+{
+    window->showStandardView();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(200);
+    int repaints = 0;
+    QObject::connect(window->controls().iPlotX1, &PlotChart::repainted, [&] { ++repaints; });
+    source.emplace(window->session());
+    for (int i = 1; i <= 3; ++i) {
+        source->bytes(frames::bytesOf(std::string(kExample)));
+        QTest::qWait(150);  // the display tick, and the chart's own timer
+        EXPECT_EQ(repaints, i);
+        EXPECT_EQ(points(1), i);
+    }
+    window->liveDisplay().flush();
+    QTest::qWait(100);
+    EXPECT_EQ(repaints, 3);
+}
+
 TEST_F(MainWindowViews, TripSummaryCountsUpToTheLastReading)
 {
     window->showStandardView();

@@ -2,13 +2,15 @@
 
 #include <qcustomplot.h>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-// New points inside the value axes' ranges redraw only the curves' layer;
-// what shows is what a whole repaint draws: curves, time axis, grid, value
-// axes, legend and annotations.
+// New points inside the value axes' ranges redraw only the curves' layer,
+// and copy it onto the screen only where it draws; what shows, rendered and
+// on the screen, is what a whole repaint draws: curves, time axis, grid,
+// value axes, legend and annotations.
 TEST(PlotChart, ACurvesOnlyRepaintShowsWhatAWholeRepaintShows)
 {
     PlotChart chart;
@@ -26,6 +28,11 @@ TEST(PlotChart, ACurvesOnlyRepaintShowsWhatAWholeRepaintShows)
         PlotChart::appendPoint(chart.channel(2), t0 + i * 0.233, 2 + 5 * wave);
         PlotChart::appendPoint(chart.channel(3), t0 + i * 0.233, 1 + 9 * wave);
     };
+    // The chart as the screen shows it (what was painted and not repainted
+    // since stays).
+    const auto onScreen = [&] {
+        return chart.screen()->grabWindow(chart.window()->winId()).toImage();
+    };
     for (int i = 0; i < 60; ++i) addReading(i);
     const PlotAnnotation label = chart.addAnnotation();
     PlotChart::setAnnotation(label, PlotChart::channelName(chart.channel(0)),
@@ -41,9 +48,11 @@ TEST(PlotChart, ACurvesOnlyRepaintShowsWhatAWholeRepaintShows)
         chart.replotNow();
         EXPECT_EQ(wholeRepaints, 0);
         const QImage layered = chart.plot()->grab().toImage();
+        const QImage layeredOnScreen = onScreen();
         chart.plot()->replot(QCustomPlot::rpImmediateRefresh);
         EXPECT_EQ(wholeRepaints, 1);
         EXPECT_TRUE(layered == chart.plot()->grab().toImage());
+        EXPECT_TRUE(layeredOnScreen == onScreen());
     }
 
     // A value beyond a range changes that axis: the chart is drawn whole.

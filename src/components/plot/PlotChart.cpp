@@ -3,6 +3,7 @@
 #include "components/plot/ChartAnnotations.h"
 #include "components/plot/ChartCurve.h"
 #include "components/plot/ChartLegendItem.h"
+#include "components/plot/ChartPlot.h"
 #include "components/plot/ChartTickers.h"
 #include "components/plot/PaperColour.h"
 
@@ -51,7 +52,6 @@ struct AxisAccess : QCPAxis {
 struct PlotAccess : QCustomPlot {
     using QCustomPlot::hasInvalidatedPaintBuffers;
 };
-
 void moveToLayer(QCPLayerable *layerable, QCPLayer *layer, bool prepend)
 {
     (layerable->*(&LayerableAccess::moveToLayer))(layer, prepend);
@@ -112,7 +112,7 @@ PlotChart::~PlotChart()
 
 void PlotChart::buildPlot()
 {
-    m_plot = new QCustomPlot(this);
+    m_plot = new ChartPlot(this);
     m_plot->setObjectName(QStringLiteral("plot"));
     m_plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     m_plot->setNoAntialiasingOnDrag(true);
@@ -220,7 +220,16 @@ void PlotChart::placeOnLayers()
         moveToLayer((*it)->grid(), m_curveLayer, true);
     moveToLayer(m_plot->axisRect(), m_curveLayer, true);
     moveToLayer(m_plot->xAxis, m_curveLayer, false);
+    // The value axes added beside the first two were made on the current
+    // layer, the curves' one: they go with the others, onto the cached layer.
+    if (QCPLayer *fixed = m_plot->layer(QStringLiteral("axes")))
+        for (QCPAxis *axis : m_valueAxes)
+            if (axis->layer() != fixed) moveToLayer(axis, fixed, false);
     m_curveLayer->setMode(QCPLayer::lmBuffered);
+    // Nothing of the chart's is drawn over the legend: the top layer shares
+    // the cached layers' buffer rather than having one to copy of its own.
+    if (QCPLayer *overlay = m_plot->layer(QStringLiteral("overlay")))
+        overlay->setMode(QCPLayer::lmLogical);
     // The layers under it are empty now; each would cost a buffer to paint.
     for (const char *name : {"grid", "background"})
         if (QCPLayer *layer = m_plot->layer(QString::fromLatin1(name));
@@ -449,13 +458,22 @@ PlotAnnotation PlotChart::addAnnotation()
 
 void PlotChart::noteChange()
 {
+    m_changed = true;
     if (!m_repaintTimer.isActive()) m_repaintTimer.start();
+}
+
+void PlotChart::noteData()
+{
+    if (m_ownerDrawsData)
+        m_changed = true;
+    else
+        noteChange();
 }
 
 void PlotChart::repaintTimeout()
 {
     if (!isVisible()) return;  // showEvent repaints what changed meanwhile
-    drawChanges(false);
+    if (m_changed) drawChanges(false);
 }
 
 void PlotChart::showEvent(QShowEvent *event)
@@ -470,8 +488,15 @@ void PlotChart::replotNow()
     drawChanges(true);
 }
 
+void PlotChart::drawIfChanged()
+{
+    m_repaintTimer.stop();
+    if (m_changed) drawChanges(false);
+}
+
 void PlotChart::drawChanges(bool immediate)
 {
+    m_changed = false;
     updateRanges();
     if (fixedLook() != m_drawnLook || (m_plot->*(&PlotAccess::hasInvalidatedPaintBuffers))()) {
         // The value axes, the legend or the size changed, or a buffer was
@@ -481,10 +506,17 @@ void PlotChart::drawChanges(bool immediate)
         return;
     }
     // Only the points and the time axis moved: the time axis's ticks, then
-    // the curves' layer.
+    // the curves' layer, which is copied onto the widget only where it
+    // draws (the curves' box and the time axis under it); the value axes
+    // and the legend around it stay as they are on the screen.
     (m_plot->xAxis->*(&AxisAccess::setupTickVectors))();
-    m_curveLayer->replot();
-    if (immediate) m_plot->repaint();
+    const QRect box = m_plot->axisRect()->rect().adjusted(-1, -1, 1, 1);
+    QRegion drawn(box);
+    drawn += QRect(0, box.bottom(), m_plot->width(), m_plot->height() - box.bottom());
+    if (!static_cast<ChartPlot *>(m_plot)->replotLayer(m_curveLayer, drawn, immediate)) {
+        m_plot->replot(immediate ? QCustomPlot::rpImmediateRefresh : QCustomPlot::rpQueuedRefresh);
+        return;
+    }
     emit repainted();
 }
 

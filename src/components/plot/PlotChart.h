@@ -106,6 +106,16 @@ public:
 
     /// Sets the axis ranges and repaints at once (the timer's work, now).
     void replotNow();
+    /// Draws what changed since the last repaint (the timer's work, now),
+    /// the widget updated with the window's next paint; nothing when
+    /// nothing changed.
+    void drawIfChanged();
+    /// Off by default. On, new points and annotations do not start the
+    /// repaint timer: the owner draws them with drawIfChanged() on a tick of
+    /// its own, so that each tick draws the chart once, together with what
+    /// else it shows. Every other change (settings, shown channels, the
+    /// user's zoom, showing the chart) still repaints on the timer.
+    void setOwnerDrawsData(bool on) { m_ownerDrawsData = on; }
 
     /// True while the time axis keeps the newest point in view.
     bool isFollowing() const { return m_following; }
@@ -205,6 +215,8 @@ private:
     int channelIndex(const QCPGraph *graph) const;
     void recountExtremes(int index);
     void noteChange();
+    /// New points or annotations: drawn on the owner's tick when it draws them.
+    void noteData();
     /// The cached layers no longer show the chart: the next repaint is whole.
     void noteLookChange() { ++m_lookRevision; }
     void repaintTimeout();
@@ -245,6 +257,8 @@ private:
     std::vector<double> m_drawnLook;  // fixedLook() at the last whole repaint
 
     QTimer m_repaintTimer;
+    bool m_changed = false;  // something to draw since the last repaint
+    bool m_ownerDrawsData = false;
     bool m_following = true;
     bool m_dragging = false;
     double m_pressLower = 0;  // the time axis's range when a drag began

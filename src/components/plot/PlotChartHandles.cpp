@@ -34,7 +34,7 @@ void PlotChart::appendPoint(QCPGraph *channel, double time, double value)
     if (!chart) return;
     const int index = chart->channelIndex(channel);
     if (index >= 0) chart->m_extremes[static_cast<size_t>(index)].include(time, value);
-    chart->noteChange();
+    chart->noteData();
 }
 
 namespace {
@@ -159,6 +159,6 @@ bool PlotChart::setAnnotation(PlotAnnotation annotation, const QString &anchorCh
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     annotation.store->set(annotation.id, (*anchor)->valueAxis(), lines, x, y, color, visible);
-    chart->noteChange();
+    chart->noteData();
     return true;
 }
