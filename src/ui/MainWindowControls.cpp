@@ -6,6 +6,7 @@
 #include "components/plot/DatedChart.h"
 #include "components/plot/PlotChart.h"
 #include "ui/CachedFrameGroupBox.h"
+#include "ui/CachedPanelStyle.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/ReceiveTextView.h"
 #include "ui/WrappingButton.h"
@@ -165,6 +166,12 @@ void buildDataPanel(QWidget *client, MainWindowControls &c, const ReceiveText &r
                              {421, 77}, u"标签5", QStringLiteral("度"));
     c.编辑框_时钟 =
         fieldRow(box, u"标签17", QStringLiteral("时    钟："), 359, u"编辑框_时钟", {421, 107});
+    // The fields' texts change with every reading; their frames do not. The
+    // style is made after the fields, so that it outlives them.
+    auto *panels = new CachedPanelStyle;
+    panels->setParent(box);
+    for (QLineEdit *field : box->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        field->setStyle(panels);
 
     c.标签4 = label(box, u"标签4", QStringLiteral("行车电脑\r\n 数  值 "), QRect(5, 143, 61, 42));
     c.编辑框_连续接收 = new ReceiveTextView(receiveText, box);
