@@ -77,10 +77,33 @@ double Thermometer::shownFraction() const
 
 void Thermometer::paintEvent(QPaintEvent *)
 {
+    // Everything but the fluid is drawn once per size, on the widget's own
+    // black, and copied from then on; the fluid goes over it. The marks, the
+    // ticks and the numbers stand clear of the glass, so drawing them before
+    // the fluid rather than after it changes no pixel.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_scale.size() != pixels || m_scale.devicePixelRatio() != ratio) {
+        m_scale = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_scale.setDevicePixelRatio(ratio);
+        m_scale.fill(palette().color(QPalette::Window));
+        QPainter s(&m_scale);
+        paintScale(s);
+    }
     QPainter p(this);
+    p.drawImage(0, 0, m_scale);
+    paintFluid(p);
+}
+
+void Thermometer::setUpPainter(QPainter &p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(width() / kDesignWidth, height() / kDesignHeight);
+}
 
+void Thermometer::paintScale(QPainter &p) const
+{
+    setUpPainter(p);
     const double range = m_maximum - m_minimum;
     auto yFor = [&](double v) {
         const double f = instruments::scaleFraction(v, m_minimum, m_maximum);
@@ -107,23 +130,6 @@ void Thermometer::paintEvent(QPaintEvent *)
     p.drawRoundedRect(
         QRectF(kTubeX - kTubeInner, kTubeTop + 3, 2 * kTubeInner, kBulbY - kTubeTop - 3),
         kTubeInner, kTubeInner);
-
-    // Fluid: the bulb is always full, the column rises to the value.
-    QLinearGradient fluidShade(kTubeX - kBulbInner, 0, kTubeX + kBulbInner, 0);
-    fluidShade.setColorAt(0.0, kFluid.darker(160));
-    fluidShade.setColorAt(0.4, kFluid.lighter(130));
-    fluidShade.setColorAt(1.0, kFluid.darker(170));
-    const double level = kScaleBottom - shownFraction() * (kScaleBottom - kScaleTop);
-    QPainterPath fluid;
-    fluid.addRect(QRectF(kTubeX - kTubeInner, level, 2 * kTubeInner, kBulbY - level));
-    fluid.addEllipse(QPointF(kTubeX, kBulbY), kBulbInner, kBulbInner);
-    p.setBrush(fluidShade);
-    p.drawPath(fluid.simplified());
-    QRadialGradient bulbShine(QPointF(kTubeX - 3, kBulbY - 3), 5);
-    bulbShine.setColorAt(0.0, QColor(255, 255, 255, 120));
-    bulbShine.setColorAt(1.0, QColor(255, 255, 255, 0));
-    p.setBrush(bulbShine);
-    p.drawEllipse(QPointF(kTubeX - 3, kBulbY - 3), 5, 5);
 
     // Coloured marks along the scale.
     for (const Band &band : kBands) {
@@ -156,4 +162,26 @@ void Thermometer::paintEvent(QPaintEvent *)
     p.setPen(Qt::white);
     p.drawText(QRectF(kTickX + 4, kBulbY - 6, 30, 14), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("°C"));
+}
+
+void Thermometer::paintFluid(QPainter &p) const
+{
+    setUpPainter(p);
+    // Fluid: the bulb is always full, the column rises to the value.
+    QLinearGradient fluidShade(kTubeX - kBulbInner, 0, kTubeX + kBulbInner, 0);
+    fluidShade.setColorAt(0.0, kFluid.darker(160));
+    fluidShade.setColorAt(0.4, kFluid.lighter(130));
+    fluidShade.setColorAt(1.0, kFluid.darker(170));
+    const double level = kScaleBottom - shownFraction() * (kScaleBottom - kScaleTop);
+    QPainterPath fluid;
+    fluid.addRect(QRectF(kTubeX - kTubeInner, level, 2 * kTubeInner, kBulbY - level));
+    fluid.addEllipse(QPointF(kTubeX, kBulbY), kBulbInner, kBulbInner);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fluidShade);
+    p.drawPath(fluid.simplified());
+    QRadialGradient bulbShine(QPointF(kTubeX - 3, kBulbY - 3), 5);
+    bulbShine.setColorAt(0.0, QColor(255, 255, 255, 120));
+    bulbShine.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setBrush(bulbShine);
+    p.drawEllipse(QPointF(kTubeX - 3, kBulbY - 3), 5, 5);
 }

@@ -2,7 +2,10 @@
 
 #include "ui/instruments/ValueDisplay.h"
 
+#include <QImage>
 #include <QWidget>
+
+class QPainter;
 
 /// A coolant thermometer: a glass tube with a bulb, a scale in degrees with
 /// cold and hot marks, and the fluid column up to the value. Values outside
@@ -32,10 +35,15 @@ protected:
 
 private:
     int stepFor(double value) const;
+    void setUpPainter(QPainter &p) const;
+    /// The glass, the marks, the ticks and the numbers: all but the fluid.
+    void paintScale(QPainter &p) const;
+    void paintFluid(QPainter &p) const;
 
     double m_minimum;
     double m_maximum;
     double m_value;
     int m_shownStep = 0;
     int m_repaintRequests = 0;
+    QImage m_scale;  // paintScale() on the background, for the widget's size
 };
