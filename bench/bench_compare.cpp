@@ -2,7 +2,7 @@
 // channel, one reading every 0.233 s, four curve files) into one of its
 // charts: the user's wait from choosing the recording to the chart drawn.
 #include "BenchMain.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/plot/CurveFile.h"
 #include "components/plot/PlotChart.h"
 #include "recording/RecordingNames.h"
@@ -71,9 +71,9 @@ void BM_LoadDayIntoCompareChart(benchmark::State &bs)
         bs.SkipWithError("cannot prepare the program folder");
         return;
     }
-    SharedState state;
-    state.files.programFolder = program.path();
-    WaveCompareWindow window(state);
+    ProgramFiles files;
+    files.programFolder = program.path();
+    WaveCompareWindow window(files);
     window.resize(1280, 760);
     window.show();
     QApplication::processEvents();
@@ -104,9 +104,9 @@ void BM_CompareWholeDayRepaint(benchmark::State &bs)
         bs.SkipWithError("cannot prepare the program folder");
         return;
     }
-    SharedState state;
-    state.files.programFolder = program.path();
-    WaveCompareWindow window(state);
+    ProgramFiles files;
+    files.programFolder = program.path();
+    WaveCompareWindow window(files);
     window.resize(1280, 760);
     window.show();
     QApplication::processEvents();

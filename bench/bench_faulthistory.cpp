@@ -3,7 +3,7 @@
 // history table of 1,000 and of 200,000 rows. What one arrival costs must
 // not depend on the table's length.
 #include "BenchMain.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/Database.h"
 #include "components/DialogService.h"
 #include "faults/FaultHistory.h"
@@ -38,7 +38,7 @@ public:
 // the fault page's history controls.
 struct Fixture {
     QTemporaryDir folder;
-    SharedState state;
+    ProgramFiles files;
     SilentDialogs dialogs;
     QWidget page;
     QLabel *title = new QLabel(&page);
@@ -49,7 +49,7 @@ struct Fixture {
 
     bool build(int rows)
     {
-        state.files.programFolder = folder.path();
+        files.programFolder = folder.path();
         QFile ini(folder.filePath(QStringLiteral("database.ini")));
         if (!ini.open(QIODevice::WriteOnly) ||
             ini.write("[database]\npassword=" + kKey.toUtf8() + "\n") < 0)
@@ -68,7 +68,7 @@ struct Fixture {
                 {rows}))
             return false;
         db.close();
-        view = std::make_unique<FaultHistoryView>(state, dialogs, title, list, clear,
+        view = std::make_unique<FaultHistoryView>(files, dialogs, title, list, clear,
                                                   [] { return 123.4; });
         view->showHistory();
         return true;

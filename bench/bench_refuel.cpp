@@ -2,7 +2,7 @@
 // loading it from the database into the list with its statistics, and
 // exporting the list into a workbook.
 #include "BenchMain.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/Database.h"
 #include "components/DialogService.h"
 #include "faults/ObdDatabase.h"
@@ -37,7 +37,7 @@ public:
 // page's controls.
 struct Fixture {
     QTemporaryDir folder;
-    SharedState state;
+    ProgramFiles files;
     SilentDialogs dialogs;
     QWidget page;
     QLabel labels[6];
@@ -47,7 +47,7 @@ struct Fixture {
 
     bool build()
     {
-        state.files.programFolder = folder.path();
+        files.programFolder = folder.path();
         const QString path = databasePath(folder.path());
         if (!buildObdDatabase(QStringLiteral(ORDAVIA_DATA_DIR "/db"), path, QString()))
             return false;
@@ -69,7 +69,7 @@ struct Fixture {
         db.execute(QStringLiteral("commit"));
         db.close();
         log = std::make_unique<RefuelLog>(
-            state, dialogs,
+            files, dialogs,
             RefuelLogControls{list, &buttons[0], &buttons[1], &buttons[2], &labels[0], &labels[1],
                               &labels[2], &labels[3], &labels[4], &labels[5]});
         log->setDocumentOpener([](const QString &) { return true; });
@@ -93,8 +93,8 @@ void BM_LoadRefuelLog(benchmark::State &bs)
 {
     Fixture &f = fixture();
     for (auto _ : bs) f.log->loadRefuelLog();
-    if (f.state.refuelRecordCount != kRecords) bs.SkipWithError("not every record was loaded");
-    bs.counters["records"] = f.state.refuelRecordCount;
+    if (f.log->recordCount() != kRecords) bs.SkipWithError("not every record was loaded");
+    bs.counters["records"] = f.log->recordCount();
     bs.counters["goal_ms"] = 200;
 }
 BENCHMARK(BM_LoadRefuelLog)->Iterations(5)->Unit(benchmark::kMillisecond);

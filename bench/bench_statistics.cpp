@@ -6,7 +6,7 @@
 //  - the command-line converter on the same file, to CSV.
 #include "BenchMain.h"
 #include "BenchMemory.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "statistics/StatisticsExport.h"
 #include "statistics/StatisticsLoader.h"
 #include "support/ScriptedDialogService.h"
@@ -32,7 +32,7 @@ constexpr int kLines = 1000000;
 struct Fixture {
     QTemporaryDir dir;
     QString dataFile = dir.filePath(QStringLiteral("million.DAT"));
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     std::unique_ptr<MainWindow> window;
 
@@ -43,8 +43,8 @@ struct Fixture {
                            "--seed", "7", "--start", "06:00"});
         QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                     dir.filePath(QStringLiteral("ini.cfg")));
-        state.files.programFolder = dir.path();
-        window = std::make_unique<MainWindow>(state, dialogs);
+        files.programFolder = dir.path();
+        window = std::make_unique<MainWindow>(files, dialogs);
         window->show();
         window->showStandardView();
         window->controls().选择夹2->setCurrentIndex(kResultStatisticsPage);

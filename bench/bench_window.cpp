@@ -6,7 +6,7 @@
 //    process's peak memory; then saving that recording.
 #include "BenchMain.h"
 #include "BenchMemory.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/plot/PlotChart.h"
 #include "frame/FrameText.h"
 #include "recording/HistoryReplay.h"
@@ -45,7 +45,7 @@ std::string exampleFrameBytes()
 
 struct Fixture {
     QTemporaryDir dir;
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     std::unique_ptr<MainWindow> window;
 
@@ -53,8 +53,8 @@ struct Fixture {
     {
         QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                     dir.filePath(QStringLiteral("ini.cfg")));
-        state.files.programFolder = dir.path();
-        window = std::make_unique<MainWindow>(state, dialogs);
+        files.programFolder = dir.path();
+        window = std::make_unique<MainWindow>(files, dialogs);
         window->show();
         window->showStandardView();
         QCoreApplication::processEvents();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramFiles.h"
+
 #include <QString>
 
 /// Where the program keeps its files. Started from a writable program
@@ -17,6 +19,12 @@ struct ProgramFolders {
     QString shipped;
     bool perUser = false;
 };
+
+/// The program's files in @p folders, as the windows are given them.
+inline ProgramFiles programFiles(const ProgramFolders &folders)
+{
+    return ProgramFiles(folders.data, folders.shipped);
+}
 
 /// The folders for an executable in @p executableFolder; @p userDataFolder
 /// is the user's data folder (QStandardPaths::AppDataLocation).

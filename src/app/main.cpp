@@ -1,15 +1,13 @@
-// Program entry: the shared state, the main window, the message loop.
+// Program entry: the program's folders, the main window, the message loop.
 // Whichever way the program ends (the close box after Yes, "退出", the
-// instrument panel's exit button), the message loop returns here, the main
-// window is destroyed (closing the port and files), then the shared state is
-// released.
+// instrument panel's exit button), the message loop returns here and the
+// main window is destroyed (closing the port and files).
 
 #include "app/ProgramFolders.h"
 #include "app/ProgramOptions.h"
 #include "app/QuitOnSignal.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/StartUp.h"
-#include "common/SharedState.h"
 #include "components/QtDialogService.h"
 #include "ui/ChineseUi.h"
 #include "ui/MainWindow.h"
@@ -21,12 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-// Runs releaseSharedState when main returns, on every path.
-struct SharedStateRelease {
-    SharedState &state;
-    ~SharedStateRelease() { releaseSharedState(state); }
-};
 
 QStringList argumentsOf(int argc, char *argv[])
 {
@@ -66,21 +58,15 @@ int main(int argc, char *argv[])
     applyChineseUi(app);
 
     QuitOnSignal quitOnSignal;
-    SharedState state;
-    SharedStateRelease release{state};
-    {
-        QtDialogService dialogs;
-        MainWindow window(state, dialogs);
-        dialogs.setParent(&window);
-        SingleInstanceGuard guard;
-        const ProgramFolders folders =
-            locateProgramFolders(QCoreApplication::applicationDirPath(),
-                                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-        if (runStartUp(window, state, dialogs, guard, folders, options) ==
-            StartUpResult::SecondCopy)
-            return 0;
-        window.show();
-        QApplication::exec();
-    }
+    const ProgramFolders folders =
+        locateProgramFolders(QCoreApplication::applicationDirPath(),
+                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QtDialogService dialogs;
+    MainWindow window(programFiles(folders), dialogs);
+    dialogs.setParent(&window);
+    SingleInstanceGuard guard;
+    if (runStartUp(window, dialogs, guard, folders, options) == StartUpResult::SecondCopy) return 0;
+    window.show();
+    QApplication::exec();
     return 0;
 }

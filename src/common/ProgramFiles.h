@@ -3,9 +3,18 @@
 #include <QDir>
 #include <QString>
 
-/// Where the program's files are. Set once by the start-up; everyone else
-/// reads it.
+#include <utility>
+
+/// Where the program's files are: built once at start from where the program
+/// runs, before the main window; whoever needs a path keeps a copy.
 struct ProgramFiles {
+    ProgramFiles() = default;
+    /// The user's files in @p programFolder, the shipped ones in
+    /// @p shippedFolder (empty: the program folder too).
+    explicit ProgramFiles(QString programFolder, QString shippedFolder = {})
+        : programFolder(std::move(programFolder)), shippedFolder(std::move(shippedFolder))
+    {}
+
     /// Where the user's files go (settings, recordings, the refuelling log):
     /// the folder of the executable, or the user's data folder when
     /// installed; no trailing separator.

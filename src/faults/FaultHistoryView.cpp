@@ -1,6 +1,5 @@
 #include "faults/FaultHistoryView.h"
 
-#include "common/SharedState.h"
 #include "components/Database.h"
 #include "components/DialogService.h"
 #include "components/MessageCatalogue.h"
@@ -27,11 +26,11 @@ QString unreadableTitle(DatabaseFault fault, bool pending)
 
 }  // namespace
 
-FaultHistoryView::FaultHistoryView(SharedState &state, DialogService &dialogs, QLabel *title,
+FaultHistoryView::FaultHistoryView(const ProgramFiles &files, DialogService &dialogs, QLabel *title,
                                    QTreeView *list, QPushButton *clearButton,
                                    std::function<double()> odometer, QObject *parent)
     : QObject(parent),
-      m_state(state),
+      m_files(files),
       m_dialogs(dialogs),
       m_title(title),
       m_list(list),
@@ -71,7 +70,7 @@ FaultHistoryView::~FaultHistoryView()
     if (m_pending.empty()) return;
     lookUpShippedMeanings();
     Database db;
-    const QString folder = m_state.files.programFolder;
+    const QString folder = m_files.programFolder;
     if (db.openMdb(databasePath(folder), databasePassword(folder)))
         storeFaultArrivals(db, m_pending);
 }
@@ -81,8 +80,8 @@ void FaultHistoryView::lookUpShippedMeanings()
     // Installed, the code tables are the shipped database's, which an update
     // renews; the user's own database keeps the history. Where both are one
     // file, the meanings are looked up as they are stored.
-    const QString folder = m_state.files.shipped();
-    if (folder == m_state.files.programFolder) return;
+    const QString folder = m_files.shipped();
+    if (folder == m_files.programFolder) return;
     Database codes;
     if (!codes.openMdb(databasePath(folder), databasePassword(folder))) return;
     for (FaultArrival &arrival : m_pending) {
@@ -92,7 +91,7 @@ void FaultHistoryView::lookUpShippedMeanings()
 
 bool FaultHistoryView::open(Database &db)
 {
-    const QString folder = m_state.files.programFolder;
+    const QString folder = m_files.programFolder;
     if (db.openMdb(databasePath(folder), databasePassword(folder))) return true;
     setTitle(db.lastFault());
     return false;
@@ -163,7 +162,7 @@ void FaultHistoryView::clearHistory()
     if (sure != MessageAnswer::Yes) return;
 
     Database db;
-    const QString folder = m_state.files.programFolder;
+    const QString folder = m_files.programFolder;
     if (!db.openMdb(databasePath(folder), databasePassword(folder)) || !clearFaultHistory(db)) {
         m_dialogs.showMessage(messageBox(Msg::ClearFaultHistoryFailed));
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramFiles.h"
 #include "faults/FaultHistory.h"
 
 #include <QObject>
@@ -13,7 +14,6 @@ class FaultHistoryModel;
 class QLabel;
 class QPushButton;
 class QTreeView;
-struct SharedState;
 
 /// The fault history below the lookup on the fault-code page: records each
 /// fault as it appears in the database and lists the history, newest first,
@@ -33,8 +33,8 @@ class FaultHistoryView : public QObject {
 
 public:
     /// @p odometer gives the distance counter of the reading being shown.
-    FaultHistoryView(SharedState &state, DialogService &dialogs, QLabel *title, QTreeView *list,
-                     QPushButton *clearButton, std::function<double()> odometer,
+    FaultHistoryView(const ProgramFiles &files, DialogService &dialogs, QLabel *title,
+                     QTreeView *list, QPushButton *clearButton, std::function<double()> odometer,
                      QObject *parent = nullptr);
     /// Writes what is still pending.
     ~FaultHistoryView() override;
@@ -64,7 +64,7 @@ private:
     void readOlder();
     void setTitle(DatabaseFault fault);
 
-    SharedState &m_state;
+    const ProgramFiles m_files;
     DialogService &m_dialogs;
     QLabel *m_title;
     QTreeView *m_list;

@@ -1,6 +1,6 @@
 #include "faults/FaultLookup.h"
 
-#include "common/SharedState.h"
+#include "common/UserOptions.h"
 #include "components/Database.h"
 #include "components/DatabaseMessages.h"
 #include "components/DialogService.h"
@@ -76,11 +76,13 @@ QString makerCodeText(const QString &maker, const QString &query, const QStringL
 
 }  // namespace
 
-FaultLookup::FaultLookup(SharedState &state, DialogService &dialogs, SoundPlayer &sound,
+FaultLookup::FaultLookup(const ProgramFiles &files, const UserOptions &options,
+                         DialogService &dialogs, SoundPlayer &sound,
                          const FaultLookupControls &controls, std::function<void()> endProgram,
                          QObject *parent)
     : QObject(parent),
-      m_state(state),
+      m_files(files),
+      m_options(options),
       m_dialogs(dialogs),
       m_sound(sound),
       m_queryBox(controls.queryBox),
@@ -101,7 +103,7 @@ void FaultLookup::lookUpFaultCode()
 {
     // The code tables are read where the program's files are installed, so
     // an update brings its new codes; the user's database keeps the log.
-    const QString folder = m_state.files.shipped();
+    const QString folder = m_files.shipped();
     Database db;
     // OK goes on; without a database the grid keeps what it shows.
     if (!db.openMdb(databasePath(folder), databasePassword(folder)) &&
@@ -176,7 +178,7 @@ void FaultLookup::lookUpFaultCode()
 void FaultLookup::showVehicleCodes(const QStringList &stored, const QStringList &pending,
                                    const QString &vin)
 {
-    const QString folder = m_state.files.shipped();
+    const QString folder = m_files.shipped();
     Database db;
     if (!db.openMdb(databasePath(folder), databasePassword(folder)) &&
         !reportUnreadableDatabase(db.lastFault()))
@@ -231,8 +233,8 @@ void FaultLookup::faultCodeArrived(const QString &code)
         m_queryBox->setText(code);
         m_tableChoice->setCurrentText(faultCodeTableNames().back());
     }
-    if (m_state.options.faultSoundEnabled)
-        m_sound.play(m_state.files.shipped() + QStringLiteral("/media.wav"));
+    if (m_options.faultSoundEnabled())
+        m_sound.play(m_files.shipped() + QStringLiteral("/media.wav"));
 }
 
 bool FaultLookup::eventFilter(QObject *watched, QEvent *event)

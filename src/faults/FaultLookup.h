@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramFiles.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@ class QLineEdit;
 class QStandardItemModel;
 class QTableView;
 class SoundPlayer;
-struct SharedState;
+class UserOptions;
 
 /// The main window's controls that the fault-code lookup drives.
 struct FaultLookupControls {
@@ -35,9 +37,9 @@ class FaultLookup : public QObject {
 public:
     /// @p endProgram is called when the user picks Cancel on the
     /// damaged-database message; it must end the program.
-    FaultLookup(SharedState &state, DialogService &dialogs, SoundPlayer &sound,
-                const FaultLookupControls &controls, std::function<void()> endProgram,
-                QObject *parent = nullptr);
+    FaultLookup(const ProgramFiles &files, const UserOptions &options, DialogService &dialogs,
+                SoundPlayer &sound, const FaultLookupControls &controls,
+                std::function<void()> endProgram, QObject *parent = nullptr);
 
     /// Lists the codes of the chosen table that contain the query text
     /// (all codes when it is empty). In the five-digit table a query code
@@ -72,7 +74,8 @@ private:
     /// when the answer ended it.
     bool reportUnreadableDatabase(DatabaseFault fault);
 
-    SharedState &m_state;
+    const ProgramFiles m_files;
+    const UserOptions &m_options;
     DialogService &m_dialogs;
     SoundPlayer &m_sound;
     QLineEdit *m_queryBox;

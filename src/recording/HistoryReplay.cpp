@@ -1,6 +1,5 @@
 #include "recording/HistoryReplay.h"
 
-#include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "components/MessageCatalogue.h"
 #include "components/PortSettings.h"
@@ -15,11 +14,11 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-HistoryReplay::HistoryReplay(SharedState &state, FrameInput &session, DataFileReader &reader,
+HistoryReplay::HistoryReplay(const ProgramFiles &files, FrameInput &session, DataFileReader &reader,
                              LiveViews &live, DataPageView &view, DialogService &dialogs,
                              FileDialogRequest &dataFileDialog, QObject *parent)
     : QObject(parent),
-      m_state(state),
+      m_files(files),
       m_session(session),
       m_reader(reader),
       m_live(live),
@@ -43,8 +42,7 @@ void HistoryReplay::replayHistoryFile()
         m_live.resetCurvesAndFields();
     }
 
-    const auto path =
-        chooseDataFileToRead(m_state.files.programFolder, m_dialogs, m_dataFileDialog);
+    const auto path = chooseDataFileToRead(m_files.programFolder, m_dialogs, m_dataFileDialog);
     if (!path) return;
     const QFileInfo file(*path);
     m_savedAt = savedTimeFromName(file.fileName()).value_or(file.lastModified());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramFiles.h"
 #include "frame/FrameInput.h"
 #include "frame/ReplayPace.h"
 #include "frame/TripReport.h"
@@ -15,7 +16,6 @@ class DialogService;
 class DataPageView;
 class LiveViews;
 struct FileDialogRequest;
-struct SharedState;
 
 /// Plays a data file back through the decoder, line by line, exactly as
 /// received frames: each line is appended to the receive text and decoded.
@@ -34,9 +34,9 @@ class HistoryReplay : public QObject, public FrameSource {
     Q_OBJECT
 
 public:
-    HistoryReplay(SharedState &state, FrameInput &session, DataFileReader &reader, LiveViews &live,
-                  DataPageView &view, DialogService &dialogs, FileDialogRequest &dataFileDialog,
-                  QObject *parent = nullptr);
+    HistoryReplay(const ProgramFiles &files, FrameInput &session, DataFileReader &reader,
+                  LiveViews &live, DataPageView &view, DialogService &dialogs,
+                  FileDialogRequest &dataFileDialog, QObject *parent = nullptr);
 
     /// Refused while the port receives. Otherwise a reading still running
     /// (a replay or a list load) ends first; then the user is asked, as
@@ -79,7 +79,7 @@ signals:
     void pausedChanged(bool paused);
 
 private:
-    SharedState &m_state;
+    const ProgramFiles m_files;
     FrameInput &m_session;
     DataFileReader &m_reader;
     LiveViews &m_live;

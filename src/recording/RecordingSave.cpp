@@ -1,7 +1,6 @@
 #include "recording/RecordingSave.h"
 
 #include "common/FileNames.h"
-#include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "components/MessageCatalogue.h"
 #include "components/plot/PlotChart.h"
@@ -26,10 +25,11 @@ QString fileListText(const QStringList &names)
 
 }  // namespace
 
-RecordingSave::RecordingSave(SharedState &state, DataFileReader &reader, HistoryReplay &replay,
-                             LiveViews &live, PlotChart &chart, DataPageView &view,
-                             DialogService &dialogs, FileDialogRequest &dataFileDialog)
-    : m_state(state),
+RecordingSave::RecordingSave(const ProgramFiles &files, DataFileReader &reader,
+                             HistoryReplay &replay, LiveViews &live, PlotChart &chart,
+                             DataPageView &view, DialogService &dialogs,
+                             FileDialogRequest &dataFileDialog)
+    : m_files(files),
       m_reader(reader),
       m_replay(replay),
       m_live(live),
@@ -56,7 +56,7 @@ void RecordingSave::saveRecording()
     m_dataFileDialog.mode = FileDialogMode::Save;
     m_dataFileDialog.title = QStringLiteral("请输入欲保存到的数据文件名：");
     m_dataFileDialog.filter = QStringLiteral("数据文件(*.dat)|*.DAT|");
-    m_dataFileDialog.folder = dataFolder(m_state.files.programFolder);
+    m_dataFileDialog.folder = dataFolder(m_files.programFolder);
     m_dataFileDialog.fileName = QStringLiteral("行车数据") + nowText();
     m_dataFileDialog.defaultSuffix = QStringLiteral("DAT");
     const auto path = m_dialogs.chooseFile(m_dataFileDialog);
@@ -77,7 +77,7 @@ void RecordingSave::saveRecording()
     // Each curve file takes the time afresh, as recordings have always been
     // named: the four stems agree unless a second passes between them, and
     // the comparison window then lists the recording under each stem.
-    const QString curves = curveFolderPath(m_state.files.programFolder);
+    const QString curves = curveFolderPath(m_files.programFolder);
     QDir().mkpath(curves);
     QStringList written, notWritten;
     for (int channel = 1; channel <= kCurveChannelCount; ++channel) {

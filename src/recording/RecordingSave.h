@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramFiles.h"
+
 class DataFileReader;
 class DataPageView;
 class DialogService;
@@ -7,14 +9,13 @@ class HistoryReplay;
 class LiveViews;
 class PlotChart;
 struct FileDialogRequest;
-struct SharedState;
 
 /// Saves what was received or replayed as a recording: the receive text as
 /// a data file the user names, each live curve as a curve file named by the
 /// moment of saving; then resets the live views for the next recording.
 class RecordingSave {
 public:
-    RecordingSave(SharedState &state, DataFileReader &reader, HistoryReplay &replay,
+    RecordingSave(const ProgramFiles &files, DataFileReader &reader, HistoryReplay &replay,
                   LiveViews &live, PlotChart &chart, DataPageView &view, DialogService &dialogs,
                   FileDialogRequest &dataFileDialog);
 
@@ -25,7 +26,7 @@ public:
     void saveRecording();
 
 private:
-    SharedState &m_state;
+    const ProgramFiles m_files;
     DataFileReader &m_reader;
     HistoryReplay &m_replay;
     LiveViews &m_live;

@@ -1,6 +1,5 @@
 #include "recording/WaveCompareWindow.h"
 
-#include "common/SharedState.h"
 #include "components/ElidingComboBox.h"
 #include "components/WaitCursor.h"
 #include "components/WidgetFactory.h"
@@ -64,8 +63,8 @@ void placeTitleLabel(QLabel *label, QRect rect)
 
 }  // namespace
 
-WaveCompareWindow::WaveCompareWindow(SharedState &state, QWidget *parent)
-    : QDialog(parent), m_state(state)
+WaveCompareWindow::WaveCompareWindow(const ProgramFiles &files, QWidget *parent)
+    : QDialog(parent), m_files(files)
 {
     setObjectName(QStringLiteral("WaveCompareWindow"));
     setWindowTitle(QStringLiteral("行车电脑数据波形对比窗口"));
@@ -78,7 +77,7 @@ WaveCompareWindow::WaveCompareWindow(SharedState &state, QWidget *parent)
     // Both charts open with the settings file applied, as after loading a
     // recording, so their colours do not change at the first load.
     for (PlotChart *chart : {iPlotX1, iPlotX2})
-        chart->loadChartSettings(m_state.files.chartSettingsPath());
+        chart->loadChartSettings(m_files.chartSettingsPath());
 
     connect(单选框1, &QRadioButton::clicked, this, [this] {
         if (单选框1->isChecked()) bindComparePlot(iPlotX1);
@@ -151,7 +150,7 @@ void WaveCompareWindow::bindComparePlot(PlotChart *chart)
 void WaveCompareWindow::fillRecordingList()
 {
     组合框1->clear();
-    const QString folder = curveFolderPath(m_state.files.programFolder);
+    const QString folder = curveFolderPath(m_files.programFolder);
     QDir dir(folder);
     // A missing curve folder is made here, so that the next save has a place
     // for its curve files; the list is then empty.
@@ -185,13 +184,13 @@ void WaveCompareWindow::loadRecordingIntoChart()
     const QString &title = first ? kChart1Title : kChart2Title;
 
     chart->clearCurves();
-    chart->loadChartSettings(m_state.files.chartSettingsPath());
+    chart->loadChartSettings(m_files.chartSettingsPath());
     bindComparePlot(chart);
     chart->setRecordingName(recording.isEmpty() ? QStringLiteral("未选择记录") : recording);
     label->setText(recording.isEmpty() ? title : title + kTitleSeparator + recording);
     placeTitleLabel(label, label->geometry());
 
-    const QString folder = curveFolderPath(m_state.files.programFolder);
+    const QString folder = curveFolderPath(m_files.programFolder);
     for (int c = 1; c <= 4; ++c)
         PlotChart::loadCurve(chart->channel(c - 1), curveFilePath(folder, recording, c), true);
 }
@@ -220,8 +219,8 @@ void WaveCompareWindow::resizeEvent(QResizeEvent *event)
     layOutCompareWindow(event->size().width(), event->size().height());
 }
 
-void openCompareWindow(SharedState &state, QWidget *parent)
+void openCompareWindow(const ProgramFiles &files, QWidget *parent)
 {
-    WaveCompareWindow window(state, parent);
+    WaveCompareWindow window(files, parent);
     window.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramFiles.h"
+
 #include <QDialog>
 
 class PlotChart;
@@ -8,27 +10,26 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
-struct SharedState;
 
 /// The waveform comparison window ("行车电脑数据波形对比窗口"): two charts one
 /// above the other, each filled with the four curve files of a recording
 /// chosen from the curve folder. The radio buttons pick the current chart,
 /// which the next load and the four channel check boxes act on; the current
-/// chart's axes and channels are the compare handles of SharedState.
+/// chart's axes and channels are the compare handles.
 /// Built anew each time it opens; keeps nothing between two openings.
 class WaveCompareWindow : public QDialog {
     Q_OBJECT
 
 public:
     /// Builds the window, binds chart 一 and fills the recording list.
-    explicit WaveCompareWindow(SharedState &state, QWidget *parent = nullptr);
+    explicit WaveCompareWindow(const ProgramFiles &files, QWidget *parent = nullptr);
 
     PlotChart *chart1() const { return iPlotX1; }
     PlotChart *chart2() const { return iPlotX2; }
     /// The chart that loaded a recording last: the channel boxes act on it.
     PlotChart *boundChart() const { return m_boundChart; }
 
-    /// Points the compare handles of SharedState (axes 1-4, time axis,
+    /// Points the compare handles (axes 1-4, time axis,
     /// channels 1-4) at @p chart. Nothing visible changes.
     void bindComparePlot(PlotChart *chart);
     /// Fills 组合框1: an empty entry, then one entry per recording stem in the
@@ -53,7 +54,7 @@ private:
     void buildControls();
     PlotChart *currentChart() const;
 
-    SharedState &m_state;
+    const ProgramFiles m_files;
 
     QGroupBox *分组框1 = nullptr;
     QRadioButton *单选框1 = nullptr;
@@ -73,4 +74,4 @@ private:
 
 /// Opens the comparison window modally over @p parent (the main window's
 /// 按钮_波形对比 and menu command "波形对比"); returns when it is closed.
-void openCompareWindow(SharedState &state, QWidget *parent);
+void openCompareWindow(const ProgramFiles &files, QWidget *parent);

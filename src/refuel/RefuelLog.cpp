@@ -1,7 +1,6 @@
 #include "refuel/RefuelLog.h"
 
 #include "common/FileNames.h"
-#include "common/SharedState.h"
 #include "components/Database.h"
 #include "components/DatabaseMessages.h"
 #include "components/DialogService.h"
@@ -24,9 +23,9 @@
 #include <QTreeView>
 #include <QUrl>
 
-RefuelLog::RefuelLog(SharedState &state, DialogService &dialogs, const RefuelLogControls &controls,
-                     QObject *parent)
-    : QObject(parent), m_state(state), m_dialogs(dialogs), m_c(controls)
+RefuelLog::RefuelLog(const ProgramFiles &files, DialogService &dialogs,
+                     const RefuelLogControls &controls, QObject *parent)
+    : QObject(parent), m_files(files), m_dialogs(dialogs), m_c(controls)
 {
     m_model = new RefuelListModel(this);
     m_endProgram = [] { QCoreApplication::exit(0); };
@@ -87,8 +86,7 @@ void RefuelLog::loadRefuelLog()
     // the labels show stays.
     Database db;
     int set = -1;
-    if (db.openMdb(databasePath(m_state.files.programFolder),
-                   databasePassword(m_state.files.programFolder))) {
+    if (db.openMdb(databasePath(m_files.programFolder), databasePassword(m_files.programFolder))) {
         // Equal dates keep the order in which the records were added.
         set = db.query(QStringLiteral("select * from 加油记录 order by 日期, ID"));
     }
@@ -118,7 +116,6 @@ void RefuelLog::loadRefuelLog()
     deriveRefuelDistances(rows);
     const RefuelStatistics statistics = computeRefuelStatistics(rows);
     m_model->setRows(std::move(rows));
-    m_state.refuelRecordCount = m_model->rowCount();
 
     m_c.totalDistance->setText(statistics.totalDistance);
     m_c.totalFuel->setText(statistics.totalFuel);
@@ -126,6 +123,11 @@ void RefuelLog::loadRefuelLog()
     m_c.averagePrice->setText(statistics.averagePrice);
     m_c.averageConsumption->setText(statistics.averageConsumption);
     m_c.averageCostPerKm->setText(statistics.averageCostPerKm);
+}
+
+int RefuelLog::recordCount() const
+{
+    return m_model->rowCount();
 }
 
 int RefuelLog::selectedRow() const
@@ -157,8 +159,7 @@ void RefuelLog::deleteSelectedRecord()
     if (sure != MessageAnswer::Yes) return;
 
     Database db;
-    if (db.openMdb(databasePath(m_state.files.programFolder),
-                   databasePassword(m_state.files.programFolder))) {
+    if (db.openMdb(databasePath(m_files.programFolder), databasePassword(m_files.programFolder))) {
         const QString id = m_model->cell(row, kRefuelId);
         if (!db.execute(QStringLiteral("delete from 加油记录 where ID = ?"), {id.toLongLong()}))
             m_dialogs.showMessage(db.lastFault() == DatabaseFault::Locked
@@ -208,13 +209,13 @@ void RefuelLog::openWindow(RefuelEntryMode mode, int row)
 
 void RefuelLog::exportRefuelLogToText()
 {
-    if (m_state.refuelRecordCount <= 0) {
+    if (recordCount() <= 0) {
         m_dialogs.showMessage(messageBox(Msg::NoRefuelRecords));
         return;
     }
     const std::optional<QString> path = m_dialogs.chooseFile(
         {FileDialogMode::Save, QStringLiteral("导出加油记录"), QStringLiteral("文本文件|*.txt"),
-         m_state.files.programFolder, nowText() + QStringLiteral(".txt"), QStringLiteral("txt")});
+         m_files.programFolder, nowText() + QStringLiteral(".txt"), QStringLiteral("txt")});
     if (!path) return;
 
     // Written beside the target and put in its place only when whole: a
@@ -231,7 +232,7 @@ void RefuelLog::exportRefuelLogToText()
 
 void RefuelLog::exportRefuelLogToExcel()
 {
-    if (m_state.refuelRecordCount <= 0) {
+    if (recordCount() <= 0) {
         m_dialogs.showMessage(messageBox(Msg::NoRefuelRecords));
         return;
     }
@@ -241,12 +242,11 @@ void RefuelLog::exportRefuelLogToExcel()
     request.title = QStringLiteral("加油记录表");
     request.headings = refuelListHeadings().mid(kRefuelDate);
     request.cellText = modelCellText(*m_model, kRefuelDate);
-    request.rowCount = m_state.refuelRecordCount;
+    request.rowCount = recordCount();
     request.columnStyles = refuelSheetColumns(m_model->rows());
     // Kept in the program folder beside the user's other data, named by the
     // moment of the export.
-    const QString path =
-        unusedFilePath(m_state.files.programFolder, QStringLiteral("加油记录表") + nowText(),
-                       QStringLiteral(".xlsx"));
+    const QString path = unusedFilePath(
+        m_files.programFolder, QStringLiteral("加油记录表") + nowText(), QStringLiteral(".xlsx"));
     exportToSpreadsheet(request, path, m_dialogs, m_openDocument);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramFiles.h"
 #include "refuel/RefuelRecords.h"
 
 #include <QObject>
@@ -13,7 +14,6 @@ class QPushButton;
 class QTreeView;
 class RefuelListModel;
 class RefuelWindow;
-struct SharedState;
 
 /// The main window's controls that the refuelling log drives.
 struct RefuelLogControls {
@@ -38,7 +38,7 @@ class RefuelLog : public QObject {
     Q_OBJECT
 
 public:
-    RefuelLog(SharedState &state, DialogService &dialogs, const RefuelLogControls &controls,
+    RefuelLog(const ProgramFiles &files, DialogService &dialogs, const RefuelLogControls &controls,
               QObject *parent = nullptr);
     ~RefuelLog() override;
 
@@ -65,7 +65,9 @@ public:
     void exportRefuelLogToExcel();
 
     const RefuelListModel &model() const { return *m_model; }
-    SharedState &state() { return m_state; }
+    /// The records the list holds (none before the first load).
+    int recordCount() const;
+    const ProgramFiles &files() const { return m_files; }
     DialogService &dialogs() { return m_dialogs; }
     /// The row selected in the list; -1 when none is.
     int selectedRow() const;
@@ -91,7 +93,7 @@ private:
     void showEconomy();
     void openWindow(RefuelEntryMode mode, int row);
 
-    SharedState &m_state;
+    const ProgramFiles m_files;
     DialogService &m_dialogs;
     RefuelLogControls m_c;
     RefuelListModel *m_model = nullptr;

@@ -1,6 +1,5 @@
 #include "refuel/RefuelWindow.h"
 
-#include "common/SharedState.h"
 #include "components/Database.h"
 #include "components/MessageCatalogue.h"
 #include "components/WidgetFactory.h"
@@ -103,7 +102,7 @@ void RefuelWindow::fill(int row)
 {
     const RefuelListModel &list = m_log.model();
     if (m_mode == RefuelEntryMode::Add) {
-        const int last = m_log.state().refuelRecordCount - 1;
+        const int last = list.rowCount() - 1;
         if (last >= 0) {
             // The last fill's price is offered; it is no typed value, so a
             // typed amount and quantity replace it.
@@ -157,7 +156,7 @@ std::optional<QVariantList> RefuelWindow::recordValues() const
 
 void RefuelWindow::confirmClicked()
 {
-    const QString folder = m_log.state().files.programFolder;
+    const QString folder = m_log.files().programFolder;
     Database db;
     // OK goes on: the statement then fails and says so.
     if (!db.openMdb(databasePath(folder), databasePassword(folder)) &&
@@ -168,7 +167,7 @@ void RefuelWindow::confirmClicked()
     // days; a changed record against the others only (it cannot contradict
     // itself).
     const RefuelListModel &list = m_log.model();
-    const int count = m_log.state().refuelRecordCount;
+    const int count = list.rowCount();
     const auto isOther = [&](int row) {
         return m_mode == RefuelEntryMode::Add || list.cell(row, kRefuelId) != 编辑框_ID->text();
     };

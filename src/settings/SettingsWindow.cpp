@@ -1,7 +1,7 @@
 #include "settings/SettingsWindow.h"
 #include "components/PortSettings.h"
 
-#include "common/SharedState.h"
+#include "common/UserOptions.h"
 #include "components/DialogService.h"
 #include "components/MessageCatalogue.h"
 #include "components/PortPicker.h"
@@ -22,8 +22,9 @@
 
 using widgets::make;
 
-SettingsWindow::SettingsWindow(SharedState &state, SoundPlayer &sound, QWidget *parent)
-    : QDialog(parent), m_state(state), m_sound(sound)
+SettingsWindow::SettingsWindow(const ProgramFiles &files, UserOptions &options, SoundPlayer &sound,
+                               QWidget *parent)
+    : QDialog(parent), m_files(files), m_options(options), m_sound(sound)
 {
     setObjectName(QStringLiteral("SettingsWindow"));
     setWindowTitle(QStringLiteral("设置窗口"));
@@ -38,12 +39,12 @@ SettingsWindow::SettingsWindow(SharedState &state, SoundPlayer &sound, QWidget *
     showSettings();
 }
 
-int SettingsWindow::run(SharedState &state, SoundPlayer &sound, QWidget *parent,
-                        DialogService *dialogs,
+int SettingsWindow::run(const ProgramFiles &files, UserOptions &options, SoundPlayer &sound,
+                        QWidget *parent, DialogService *dialogs,
                         const std::function<void(const QString &)> &portConfirmed,
                         const std::function<void()> &sourceConfirmed)
 {
-    SettingsWindow window(state, sound, parent);
+    SettingsWindow window(files, options, sound, parent);
     window.setDialogs(dialogs);
     if (portConfirmed) connect(&window, &SettingsWindow::portConfirmed, &window, portConfirmed);
     if (sourceConfirmed)
@@ -98,7 +99,7 @@ void SettingsWindow::buildControls()
 
 void SettingsWindow::showSettings()
 {
-    const QString &folder = m_state.files.programFolder;
+    const QString &folder = m_files.programFolder;
     // A switch is on unless it says "假": a missing file or key means on.
     const auto isOn = [&](QStringView key) { return readSetupValue(folder, key) != kSetupFalse; };
     选择框_开机自启动行车软件->setChecked(isOn(SetupKey::autostartProgram));
@@ -121,7 +122,7 @@ void SettingsWindow::applySettings()
     // A refused autostart entry passes silently; a setup.ini that cannot be
     // written keeps its old contents and is reported once. The remaining
     // steps still run.
-    const QString &folder = m_state.files.programFolder;
+    const QString &folder = m_files.programFolder;
     bool saved = true;
 
     const bool startWithSystem = 选择框_开机自启动行车软件->isChecked();
@@ -133,7 +134,7 @@ void SettingsWindow::applySettings()
 
     const bool faultSound = 选择框_故障代码声音提醒->isChecked();
     saved &= writeSetupValue(folder, SetupKey::faultSound, setupSwitchText(faultSound));
-    m_state.options.faultSoundEnabled = faultSound;
+    m_options.setFaultSoundEnabled(faultSound);
 
     // Takes effect at the next start; the view on screen stays.
     const bool standard = 单选框_标准界面->isChecked();
@@ -154,7 +155,7 @@ void SettingsWindow::applySettings()
         m_dialogs->showMessage(
             messageBox(Msg::SettingsNotSaved, {QDir::toNativeSeparators(setupIniPath(folder))}));
 
-    m_sound.play(m_state.files.shipped() + QStringLiteral("/media.wav"));
+    m_sound.play(m_files.shipped() + QStringLiteral("/media.wav"));
     accept();
 }
 

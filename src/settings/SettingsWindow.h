@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramFiles.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -13,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 class DialogService;
 class SoundPlayer;
-struct SharedState;
+class UserOptions;
 
 /// The settings window ("设置窗口"): shows setup.ini when it is built and
 /// writes it back on "确认并返回". Built anew each time it opens.
@@ -21,14 +23,16 @@ class SettingsWindow : public QDialog {
     Q_OBJECT
 
 public:
-    SettingsWindow(SharedState &state, SoundPlayer &sound, QWidget *parent = nullptr);
+    /// "确认并返回" sets the fault-code sound of @p options at once.
+    SettingsWindow(const ProgramFiles &files, UserOptions &options, SoundPlayer &sound,
+                   QWidget *parent = nullptr);
 
     /// Builds the window, runs it modally and returns QDialog's result.
     /// @p portConfirmed receives the confirmed port number (the main window
     /// puts it into its port box).
     /// @p sourceConfirmed runs once the source and baud rate are stored.
-    static int run(SharedState &state, SoundPlayer &sound, QWidget *parent,
-                   DialogService *dialogs = nullptr,
+    static int run(const ProgramFiles &files, UserOptions &options, SoundPlayer &sound,
+                   QWidget *parent, DialogService *dialogs = nullptr,
                    const std::function<void(const QString &)> &portConfirmed = {},
                    const std::function<void()> &sourceConfirmed = {});
 
@@ -53,7 +57,8 @@ public slots:
 private:
     void buildControls();
 
-    SharedState &m_state;
+    const ProgramFiles m_files;
+    UserOptions &m_options;
     DialogService *m_dialogs = nullptr;
     SoundPlayer &m_sound;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramFiles.h"
 #include "components/SpreadsheetExport.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@ class ActivityText;
 class DialogService;
 class QThread;
 class StatisticsLoader;
-struct ProgramFiles;
 
 /// Exports the statistics list into a new workbook in the program folder.
 /// The workbook is written on a thread of its own from a snapshot of the
@@ -48,7 +48,7 @@ private:
     void showProgress();
     void threadFinished();
 
-    const ProgramFiles &m_files;
+    const ProgramFiles m_files;
     const StatisticsLoader &m_list;
     ActivityText &m_activity;
     DialogService &m_dialogs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramFiles.h"
 #include "statistics/StatisticsRow.h"
 
 #include <QList>
@@ -11,7 +12,6 @@ class DataFileReader;
 class DialogService;
 class StatisticsTableModel;
 struct FileDialogRequest;
-struct ProgramFiles;
 
 /// Loads a data file into the statistics list's model, one row per line.
 /// Lines are read in slices of a few milliseconds between which the event
@@ -42,7 +42,7 @@ private:
     /// the current slice of lines ends.
     void addStatisticsRow(std::string_view line);
 
-    const ProgramFiles &m_files;
+    const ProgramFiles m_files;
     DataFileReader &m_reader;
     DialogService &m_dialogs;
     FileDialogRequest &m_dataFileDialog;

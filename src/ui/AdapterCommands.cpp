@@ -3,7 +3,6 @@
 // entries, the confirmation before clearing, the listing in the fault
 // page's grid).
 #include "acquisition/SerialReception.h"
-#include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "components/MessageCatalogue.h"
 #include "components/PortSettings.h"
@@ -52,7 +51,7 @@ void MainWindow::connectVehicleCodes()
 
 void MainWindow::applySourceChoice(bool forceAdapter)
 {
-    const SourceChoice choice = readSourceChoice(m_state.files.programFolder);
+    const SourceChoice choice = readSourceChoice(m_files.programFolder);
     const bool adapter = forceAdapter || choice.adapter;
     m_reception->setSource(adapter ? ReceptionSource::Adapter : ReceptionSource::TripComputer,
                            choice.adapterBaud);

@@ -1,7 +1,7 @@
 #include "ui/LiveDisplay.h"
 
 #include "acquisition/LiveSession.h"
-#include "common/SharedState.h"
+#include "common/UserOptions.h"
 #include "components/plot/ChartAnnotations.h"
 #include "components/plot/ChartChannels.h"
 #include "components/plot/PlotChart.h"
@@ -28,9 +28,9 @@ constexpr double kAnnotationY = 111.0;
 
 }  // namespace
 
-LiveDisplay::LiveDisplay(SharedState &state, LiveSession &session, MainWindowControls &controls,
-                         QObject *parent)
-    : QObject(parent), m_state(state), m_session(session), m_c(controls)
+LiveDisplay::LiveDisplay(const ProgramFiles &files, const UserOptions &options,
+                         LiveSession &session, MainWindowControls &controls, QObject *parent)
+    : QObject(parent), m_files(files), m_options(options), m_session(session), m_c(controls)
 {
     m_displayTick.setSingleShot(true);
     m_displayTick.setInterval(kDisplayTickMs);
@@ -47,7 +47,7 @@ void LiveDisplay::publishReading(const TripReading &reading)
 {
     // The fault code is published before the distance field is set.
     m_readingDistance = reading.distance;
-    publishValues(m_fields, reading, *this, m_state.options.standardViewActive);
+    publishValues(m_fields, reading, *this, m_options.standardViewActive());
     m_unformatted = reading;
     // The trip summary counts this reading too, so that it ends on the last
     // frame, as the trip report does.
@@ -99,7 +99,7 @@ void LiveDisplay::resetCurvesAndFields()
     // labels do not mix with them: the newest label's handle reaches them.
     if (m_annotation.store) m_annotation.store->clear();
     m_annotation = {};
-    m_c.iPlotX1->loadChartSettings(m_state.files.chartSettingsPath());
+    m_c.iPlotX1->loadChartSettings(m_files.chartSettingsPath());
     const bool hadFaultCode = !m_fields.text(Field::FaultCode).isEmpty();
     m_unformatted.reset();
     m_fields.clear();
@@ -167,7 +167,7 @@ void LiveDisplay::flush()
     m_c.编辑框_连续接收->refresh();
     // The instrument view hides the fields and the trip summary: they are
     // brought up to date when the standard view comes back.
-    if (!m_state.options.standardViewActive) return;
+    if (!m_options.standardViewActive()) return;
     formatPendingFields();
     if (m_shownRevision != m_fields.revision) {
         QLineEdit *const boxes[kFieldCount] = {

@@ -3,6 +3,7 @@
 #include "acquisition/LiveFields.h"
 #include "acquisition/Publication.h"
 #include "acquisition/TripSummary.h"
+#include "common/ProgramFiles.h"
 #include "components/plot/PlotAnnotation.h"
 #include "frame/LiveViews.h"
 #include "frame/ReceiveText.h"
@@ -16,7 +17,7 @@
 
 class LiveSession;
 struct MainWindowControls;
-struct SharedState;
+class UserOptions;
 
 /// The live side of the main window: receives lines and readings from the
 /// frame pipeline (live or replayed), keeps the receive text, the fields and
@@ -33,8 +34,8 @@ class LiveDisplay : public QObject, public LiveViews, public PublicationTarget {
     Q_OBJECT
 
 public:
-    LiveDisplay(SharedState &state, LiveSession &session, MainWindowControls &controls,
-                QObject *parent = nullptr);
+    LiveDisplay(const ProgramFiles &files, const UserOptions &options, LiveSession &session,
+                MainWindowControls &controls, QObject *parent = nullptr);
 
     void appendReceiveLine(std::string_view frameText) override;
     void publishReading(const TripReading &reading) override;
@@ -86,7 +87,8 @@ private:
     /// Writes the texts of the last reading into the fields, once.
     void formatPendingFields() const;
 
-    SharedState &m_state;
+    const ProgramFiles m_files;
+    const UserOptions &m_options;
     LiveSession &m_session;
     MainWindowControls &m_c;
     ReceiveText m_receiveText;

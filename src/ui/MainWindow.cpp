@@ -1,7 +1,6 @@
 #include "ui/MainWindow.h"
 
 #include "acquisition/SerialReception.h"
-#include "common/SharedState.h"
 #include "components/DialogService.h"
 #include "components/MessageCatalogue.h"
 #include "components/SoundPlayer.h"
@@ -33,8 +32,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
-MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_state(state), m_dialogs(dialogs)
+MainWindow::MainWindow(const ProgramFiles &files, DialogService &dialogs, QWidget *parent)
+    : QMainWindow(parent), m_files(files), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Ordavia"));
@@ -42,7 +41,7 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    m_live = new LiveDisplay(state, m_session, m_c, this);
+    m_live = new LiveDisplay(m_files, m_options, m_session, m_c, this);
     m_session.addObserver(*m_live);
     buildMainWindowControls(client, m_c, m_live->receiveText());
     // The live display draws new points and labels on its tick, with the
@@ -61,7 +60,7 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
 
     m_sound = new SoundPlayer(this);
     m_faults = new FaultLookup(
-        state, dialogs, *m_sound,
+        m_files, m_options, dialogs, *m_sound,
         FaultLookupControls{m_c.编辑框_查询故障代码, m_c.组合框_故障码, m_c.表格_故障码},
         [this] { endProgram(); }, this);
     m_readingProgress = std::make_unique<ReadingProgressBar>(m_c, *m_statusBar);
@@ -71,12 +70,12 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
         [this] { m_reception->stopReceiving(); });
     m_receptionControls = std::make_unique<ReceptionControls>(m_c, *m_statusBar, *m_reader);
     m_faultHistory = new FaultHistoryView(
-        state, dialogs, m_c.标签_故障历史, m_c.超级列表框_故障历史, m_c.按钮_清除故障历史,
+        m_files, dialogs, m_c.标签_故障历史, m_c.超级列表框_故障历史, m_c.按钮_清除故障历史,
         [this] { return m_live->readingDistance(); }, this);
-    m_replay = new HistoryReplay(state, m_session, *m_reader, *m_live, *m_dataPage, dialogs,
+    m_replay = new HistoryReplay(m_files, m_session, *m_reader, *m_live, *m_dataPage, dialogs,
                                  m_dataFileDialog, this);
     m_refuel = new RefuelLog(
-        state, dialogs,
+        m_files, dialogs,
         RefuelLogControls{m_c.超级列表框1, m_c.按钮_增加加油记录, m_c.按钮_修改加油记录,
                           m_c.按钮_删除加油记录, m_c.标签_总里程, m_c.标签_总耗油量,
                           m_c.标签_总油费, m_c.标签_平均油费, m_c.标签_平均油耗, m_c.标签_平均油价,
@@ -84,12 +83,11 @@ MainWindow::MainWindow(SharedState &state, DialogService &dialogs, QWidget *pare
         this);
     m_refuel->connectControls();
     setRefuelLogLoader([this] { m_refuel->loadRefuelLog(); });
-    m_statistics = new StatisticsLoader(state.files, *m_reader, dialogs, m_dataFileDialog, this);
+    m_statistics = new StatisticsLoader(m_files, *m_reader, dialogs, m_dataFileDialog, this);
     m_c.超级列表框_列表统计->setModel(&m_statistics->model());
-    m_statisticsExport =
-        new StatisticsExport(state.files, *m_statistics, *m_statusBar, dialogs, this);
+    m_statisticsExport = new StatisticsExport(m_files, *m_statistics, *m_statusBar, dialogs, this);
     m_reception = new SerialReception(m_session, *m_receptionControls, *m_live, dialogs, this);
-    m_save = std::make_unique<RecordingSave>(state, *m_reader, *m_replay, *m_live, *m_c.iPlotX1,
+    m_save = std::make_unique<RecordingSave>(m_files, *m_reader, *m_replay, *m_live, *m_c.iPlotX1,
                                              *m_dataPage, dialogs, m_dataFileDialog);
 
     m_hintTimer.setSingleShot(true);
@@ -133,7 +131,7 @@ void MainWindow::connectControls()
                 m_faultHistory->faultCodeArrived(code, m_live->readingTime());
             });
     connect(m_c.按钮_波形对比, &QPushButton::clicked, this,
-            [this] { openCompareWindow(m_state, this); });
+            [this] { openCompareWindow(m_files, this); });
     connect(m_c.按钮_停止读取, &QPushButton::clicked, m_replay, &HistoryReplay::stopReplay);
     connect(m_c.组合框_回放速度, &QComboBox::currentIndexChanged, m_replay, [this](int index) {
         // In the order of the list: 最快, 实时, ×4, ×16.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "acquisition/LiveSession.h"
+#include "common/ProgramFiles.h"
+#include "common/UserOptions.h"
 #include "components/DialogService.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindowControls.h"
@@ -28,7 +30,6 @@ class RecordingSave;
 class SerialReception;
 class SoundPlayer;
 class StatusBar;
-struct SharedState;
 
 /// The program's main window. Its handlers stay thin: each calls a named
 /// routine of the subsystem it serves.
@@ -36,7 +37,8 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    MainWindow(SharedState &state, DialogService &dialogs, QWidget *parent = nullptr);
+    /// @p files: where the program's files are, fixed for the window's life.
+    MainWindow(const ProgramFiles &files, DialogService &dialogs, QWidget *parent = nullptr);
     /// Closing steps: the serial port, then the data file being read.
     ~MainWindow() override;
 
@@ -65,6 +67,9 @@ public:
     /// Loads the refuelling log when its page is visited while it is empty.
     void setRefuelLogLoader(std::function<void()> load) { m_loadRefuelLog = std::move(load); }
 
+    const ProgramFiles &files() const { return m_files; }
+    /// The user's choices in effect; start-up sets them.
+    UserOptions &options() { return m_options; }
     LiveDisplay &liveDisplay() { return *m_live; }
     LiveSession &session() { return m_session; }
     SerialReception &reception() { return *m_reception; }
@@ -100,7 +105,8 @@ private:
     void showStatisticsTripReport();
     double frameSeconds() const;
 
-    SharedState &m_state;
+    const ProgramFiles m_files;
+    UserOptions m_options;
     DialogService &m_dialogs;
     /// The frame path that reception and replay feed and the live display
     /// observes.

@@ -2,7 +2,6 @@
 // the work of the subsystems here. No handler shows a message of its own.
 #include "components/PortSettings.h"
 
-#include "common/SharedState.h"
 #include "components/MessageCatalogue.h"
 #include "faults/FaultHistoryView.h"
 #include "help/AboutWindow.h"
@@ -52,19 +51,19 @@ void MainWindow::connectMenus()
     page(m_menus.接收, kCommandSerialPage);
     connect(m_menus.波形对比, &QAction::triggered, this, [this] {
         selectCommandPage(kCommandDataPage, true);
-        openCompareWindow(m_state, this);
+        openCompareWindow(m_files, this);
     });
     page(m_menus.波形显示, kCommandCurvesPage);
     page(m_menus.查询故障码, kCommandFaultPage);
     page(m_menus.加油记录, kCommandRefuelPage);
     connect(m_menus.参数设置, &QAction::triggered, this, [this] {
         SettingsWindow::run(
-            m_state, *m_sound, this, &m_dialogs,
+            m_files, m_options, *m_sound, this, &m_dialogs,
             [this](const QString &port) { m_c.编辑框_串口号->setText(port); },
             [this] { applySourceChoice(); });
     });
     connect(m_menus.使用说明, &QAction::triggered, this,
-            [this] { openHelp(m_state.files.shipped(), m_dialogs, systemOpener(this)); });
+            [this] { openHelp(m_files.shipped(), m_dialogs, systemOpener(this)); });
     connect(m_menus.关于, &QAction::triggered, this, [this] { openAboutWindow(this); });
 }
 
@@ -85,7 +84,7 @@ void MainWindow::synchronise()
             break;
         case kCommandRefuelPage:
             m_c.选择夹2->setCurrentIndex(kResultRefuelPage);
-            if (m_state.refuelRecordCount == 0 && m_loadRefuelLog) m_loadRefuelLog();
+            if (m_refuel->recordCount() == 0 && m_loadRefuelLog) m_loadRefuelLog();
             break;
         default:
             m_c.选择夹2->setCurrentIndex(kResultCurvesPage);
@@ -112,7 +111,7 @@ void MainWindow::showReplayTripReport()
     if (m_live->receiveText().isEmpty()) return;
     TripReport report = m_replay->tripReport().report(frameSeconds());
     report.incompleteNote = m_replay->incompleteNote();
-    showTripReport(report, m_state.files.programFolder, m_dialogs, this);
+    showTripReport(report, m_files.programFolder, m_dialogs, this);
 }
 
 void MainWindow::showStatisticsTripReport()
@@ -126,5 +125,5 @@ void MainWindow::showStatisticsTripReport()
     for (const StatisticsRow &row : rows) addToTripReport(builder, row);
     TripReport report = builder.report(frameSeconds());
     report.incompleteNote = m_statistics->model().incompleteNote();
-    showTripReport(report, m_state.files.programFolder, m_dialogs, this);
+    showTripReport(report, m_files.programFolder, m_dialogs, this);
 }

@@ -1,5 +1,4 @@
 // The main window's layout and its two view modes.
-#include "common/SharedState.h"
 #include "components/plot/DatedChart.h"
 #include "components/plot/PlotChart.h"
 #include "ui/AdaptiveLayout.h"
@@ -78,7 +77,7 @@ void MainWindow::layOut()
 
     // The instrument panel fills its backdrop as far as its proportions
     // allow, whatever the window manager does with the maximised size.
-    if (!m_state.options.standardViewActive && m_c.图片框->isVisibleTo(this))
+    if (!m_options.standardViewActive() && m_c.图片框->isVisibleTo(this))
         scaleInstrumentPanel(m_c.图片框, centralWidget()->size());
 }
 
@@ -91,7 +90,7 @@ void MainWindow::setResizableFrom(QSize minimum)
 void MainWindow::showStandardView()
 {
     const bool wasShown = isVisible();
-    m_state.options.standardViewActive = true;
+    m_options.setStandardViewActive(true);
     m_c.图片框_背景->hide();
 
     setResizableFrom(QSize(0, 0));
@@ -136,14 +135,14 @@ void MainWindow::showInstrumentView()
 {
     const bool wasShown = isVisible();
     // What the standard view comes back to.
-    if (m_state.options.standardViewActive && wasShown)
+    if (m_options.standardViewActive() && wasShown)
         m_standardPlacement = StandardPlacement{normalGeometry(), isMaximized()};
     setResizableFrom(QSize(0, 0));
     // The geometry as well as the state: without a window manager (kiosk
     // set-ups) the state alone does not resize the window.
     if (QScreen *s = screen()) setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
-    m_state.options.standardViewActive = false;
+    m_options.setStandardViewActive(false);
 
     m_menus.markView(false);
 

@@ -3,7 +3,7 @@
 // the fields, the recording replays to the same fields, and the car's codes
 // are read and, after the confirmation, cleared.
 #include "acquisition/SerialReception.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/Database.h"
 #include "components/DialogService.h"
 #include "faults/FaultHistory.h"
@@ -32,7 +32,7 @@ class AdapterEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.files.programFolder = dir.path();
+        files.programFolder = dir.path();
         QString error;
         ASSERT_TRUE(buildObdDatabase(QStringLiteral(ORDAVIA_DATA_DIR "/db"),
                                      databasePath(dir.path()), QString(), &error))
@@ -43,7 +43,7 @@ protected:
              "P0420", "--search-seconds", "0.3", "--answer-ms", "5"});
         ASSERT_TRUE(simulator.waitForStarted(5000) && simulator.waitForReadyRead(5000));
         device = QString::fromLocal8Bit(simulator.readLine()).trimmed();
-        window = std::make_unique<MainWindow>(state, dialogs);
+        window = std::make_unique<MainWindow>(files, dialogs);
         window->showStandardView();
     }
     void TearDown() override
@@ -65,7 +65,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     QProcess simulator;
     QString device;

@@ -1,5 +1,5 @@
 #include "acquisition/SerialReception.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScriptedDialogService.h"
 #include "ui/LiveDisplay.h"
@@ -72,8 +72,8 @@ class AdapterReception : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
-        window = std::make_unique<MainWindow>(state, dialogs);
+        files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
+        window = std::make_unique<MainWindow>(files, dialogs);
         window->showStandardView();
         c = &window->controls();
         port = window->findChild<QSerialPort *>(QStringLiteral("串口_接收"));
@@ -94,7 +94,7 @@ protected:
     QString status(int part) const { return window->statusBar1()->part(part); }
 
     PseudoTerminal pty;
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     std::unique_ptr<MainWindow> window;
     const MainWindowControls *c = nullptr;

@@ -1,7 +1,7 @@
 // The replay and the statistics list read data files through one reader: a
 // command that reads, saves or receives never runs under a reading it did not
 // start, and never while its own question or file dialog is open.
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/plot/PlotChart.h"
 #include "frame/DataFileReader.h"
 #include "recording/HistoryReplay.h"
@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         QFile::copy(shippedSettingsPath(), dir.filePath(QStringLiteral("ini.cfg")));
-        state.files.programFolder = dir.path();
+        files.programFolder = dir.path();
         longFile = writeTestFile(dir.filePath(QStringLiteral("long.DAT")),
                                  dataFileLine(kExample).repeated(kLongFile));
         shortContent = dataFileLine(withBytes(kExample, 23, "091E")).repeated(5);
@@ -55,7 +55,7 @@ protected:
     void openWindow()
     {
         window.reset();
-        window = std::make_unique<MainWindow>(state, dialogs);
+        window = std::make_unique<MainWindow>(files, dialogs);
         window->showStandardView();
         c = &window->controls();
     }
@@ -101,7 +101,7 @@ protected:
     QAbstractItemModel &list() const { return *c->超级列表框_列表统计->model(); }
 
     QTemporaryDir dir;
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     std::unique_ptr<MainWindow> window;
     const MainWindowControls *c = nullptr;

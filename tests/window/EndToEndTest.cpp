@@ -1,7 +1,7 @@
 // Reception end to end: the trip-computer simulator writes into a
 // pseudo-terminal, the main window opens the other end as its serial port.
 #include "acquisition/SerialReception.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/plot/PlotChart.h"
 #include "support/ScriptedDialogService.h"
 #include "ui/LiveDisplay.h"
@@ -51,8 +51,8 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
-        window = std::make_unique<MainWindow>(state, dialogs);
+        files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
+        window = std::make_unique<MainWindow>(files, dialogs);
         window->showStandardView();
     }
     QStringList receive(const QString &device, qsizetype expectedLines)
@@ -69,7 +69,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     std::unique_ptr<MainWindow> window;
 };

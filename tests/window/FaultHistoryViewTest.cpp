@@ -1,4 +1,4 @@
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "faults/FaultHistoryModel.h"
 #include "faults/FaultHistoryView.h"
 #include "faults/ObdDatabase.h"
@@ -30,7 +30,7 @@ namespace {
 class FaultHistoryViewTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     std::unique_ptr<MainWindow> window;
     std::optional<FeedSource> source;  // frames as a device would send them
@@ -46,10 +46,10 @@ protected:
                       "1234\t节气门电位计\n");
         writeTestFile(folder.filePath("src/" + faultCodeFileName(tables[1])), "P0300\t失火\n");
         ASSERT_TRUE(buildObdDatabase(folder.filePath("src"), folder.filePath("OBD.db"), QString()));
-        state.files.programFolder = folder.path();
+        files.programFolder = folder.path();
         // A new window, as at a start: no earlier frame to be checked against.
         source.reset();
-        window = std::make_unique<MainWindow>(state, dialogs);
+        window = std::make_unique<MainWindow>(files, dialogs);
         source.emplace(window->session());
     }
 
@@ -112,7 +112,7 @@ TEST_F(FaultHistoryViewTest, StoresEachArrivalOnceWithItsOdometer)
     EXPECT_FALSE(text(0, 0).isEmpty());
 
     // What was stored is what a new window shows when the page is opened.
-    MainWindow second(state, dialogs);
+    MainWindow second(files, dialogs);
     second.findChild<QTabWidget *>(QStringLiteral("选择夹1"))->setCurrentIndex(kCommandFaultPage);
     EXPECT_EQ(second.faultHistory().model()->rowCount(), 3);
 }
@@ -147,7 +147,7 @@ TEST_F(FaultHistoryViewTest, ArrivalsNotYetWrittenAreKeptWhenTheProgramEnds)
     EXPECT_EQ(window->faultHistory().pendingCount(), 1);
     source.reset();
     window.reset();
-    MainWindow second(state, dialogs);
+    MainWindow second(files, dialogs);
     second.faultHistory().showHistory();
     EXPECT_EQ(second.faultHistory().model()->rowCount(), 1);
 }
@@ -262,7 +262,7 @@ TEST_F(FaultHistoryViewTest, AHistoryThatCannotBeReadIsSaidSo)
 
         // A new window that never read the history shows no rows as if the
         // history were empty: its title says it cannot be read.
-        MainWindow second(state, dialogs);
+        MainWindow second(files, dialogs);
         second.faultHistory().showHistory();
         EXPECT_EQ(second.faultHistory().model()->rowCount(), 0);
         EXPECT_NE(second.findChild<QLabel *>(QStringLiteral("标签_故障历史"))->text(),

@@ -1,7 +1,8 @@
 #include "faults/FaultLookup.h"
 
 #include "common/ProfileFile.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
+#include "common/UserOptions.h"
 #include "components/Database.h"
 #include "components/SoundPlayer.h"
 #include "faults/ObdDatabase.h"
@@ -32,7 +33,8 @@ const QString kKey = QStringLiteral("kp58146620");
 class FaultLookupTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
-    SharedState state;
+    ProgramFiles files;
+    UserOptions options;
     ScriptedDialogService dialogs;
     SoundPlayer sound;
     QLineEdit queryBox;
@@ -61,9 +63,9 @@ protected:
                                {QStringLiteral("1302"), QStringLiteral("中间")}));
         db.close();
 
-        state.files.programFolder = folder.path();
+        files.programFolder = folder.path();
         tableChoice.addItems(tables);
-        lookup = std::make_unique<FaultLookup>(state, dialogs, sound,
+        lookup = std::make_unique<FaultLookup>(files, options, dialogs, sound,
                                                FaultLookupControls{&queryBox, &tableChoice, &grid},
                                                [this] { ++endCalls; });
     }
@@ -346,7 +348,7 @@ TEST_F(FaultLookupTest, ArrivingCodesAreOfferedAndSounded)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code.toStdString() + (c.soundOn ? " sound on" : " sound off"));
-        state.options.faultSoundEnabled = c.soundOn;
+        options.setFaultSoundEnabled(c.soundOn);
         queryBox.setText("before");
         tableChoice.setCurrentIndex(0);
         const int requests = sound.requestCount();

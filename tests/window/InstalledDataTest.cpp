@@ -2,7 +2,8 @@
 // update of the shipped files.
 #include "app/ProgramFolders.h"
 #include "common/ProfileFile.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
+#include "common/UserOptions.h"
 #include "components/Database.h"
 #include "components/SoundPlayer.h"
 #include "faults/FaultHistory.h"
@@ -33,7 +34,7 @@ class InstalledDataTest : public ::testing::Test {
 protected:
     QTemporaryDir root;
     ProgramFolders folders{root.filePath("home/velmaro42"), root.filePath("share/ordavia"), true};
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
 
     void SetUp() override
@@ -43,8 +44,8 @@ protected:
             writeProfileString(folders.shipped + "/database.ini", "database", "password", kKey));
         shipCodes("1234\t节气门\n");
         ASSERT_EQ(prepareUserData(folders), QString());
-        state.files.programFolder = folders.data;
-        state.files.shippedFolder = folders.shipped;
+        files.programFolder = folders.data;
+        files.shippedFolder = folders.shipped;
     }
 
     // Installs a shipped database whose first table holds @p codes, as a
@@ -117,7 +118,8 @@ TEST_F(InstalledDataTest, AnUpdateBringsNewCodesAndKeepsEveryRefuellingRecord)
     QTableView grid;
     SoundPlayer sound;
     table.addItems(faultCodeTableNames());
-    FaultLookup lookup(state, dialogs, sound, {&query, &table, &grid}, [] {});
+    UserOptions options;
+    FaultLookup lookup(files, options, dialogs, sound, {&query, &table, &grid}, [] {});
     query.setText(QStringLiteral("1235"));
     lookup.lookUpFaultCode();
     ASSERT_EQ(grid.model()->rowCount(), 1);
@@ -127,7 +129,7 @@ TEST_F(InstalledDataTest, AnUpdateBringsNewCodesAndKeepsEveryRefuellingRecord)
     QLabel title;
     QTreeView list;
     QPushButton clear;
-    FaultHistoryView view(state, dialogs, &title, &list, &clear, [] { return 1300.0; });
+    FaultHistoryView view(files, dialogs, &title, &list, &clear, [] { return 1300.0; });
     view.faultCodeArrived(QStringLiteral("1235"));
     view.flushArrivals();
     EXPECT_EQ(userRows(historyTable, historyColumns),

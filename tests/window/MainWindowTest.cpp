@@ -1,4 +1,4 @@
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "recording/HistoryReplay.h"
 #include "settings/SettingsWindow.h"
 #include "support/FeedSource.h"
@@ -25,9 +25,9 @@ const MessageBoxRequest kCloseQuestion{QStringLiteral("您确定离开吗？"), 
 
 TEST(MainWindow, ShowsItsCaptionAndDesignGeometry)
 {
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
-    MainWindow window(state, dialogs);
+    MainWindow window(files, dialogs);
     EXPECT_EQ(window.objectName(), QStringLiteral("MainWindow"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Ordavia"));
     EXPECT_EQ(window.geometry(), QRect(50, 50, 640, 480));
@@ -36,9 +36,9 @@ TEST(MainWindow, ShowsItsCaptionAndDesignGeometry)
 
 TEST(MainWindow, CloseQuestionNoKeepsWindowAndState)
 {
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
-    MainWindow window(state, dialogs);
+    MainWindow window(files, dialogs);
     window.show();
     FeedSource source(window.session());
     source.bytes(frames::bytesOf(frames::kExample));
@@ -74,10 +74,10 @@ TEST(MainWindow, CloseQuestionYesClosesAndTheClosingStepsRun)
         f.write(QByteArray("FFFE0000307003700BB804B0019002EE5004D203E803200E050000FD\r\n")
                     .repeated(200000));
     }
-    SharedState state;
-    state.files.programFolder = dir.path();
+    ProgramFiles files;
+    files.programFolder = dir.path();
     ScriptedDialogService dialogs;
-    auto window = std::make_unique<MainWindow>(state, dialogs);
+    auto window = std::make_unique<MainWindow>(files, dialogs);
     window->show();
     dialogs.fileAnswers = {data};
     window->replay().replayHistoryFile();  // the data file is open while it replays
@@ -94,14 +94,13 @@ TEST(MainWindow, CloseQuestionYesClosesAndTheClosingStepsRun)
     window.reset();  // the destroyed handler
     EXPECT_FALSE(heldOpen(data));
     QTest::qWait(20);  // nothing of the replay runs on
-    releaseSharedState(state);
 }
 
 TEST(MainWindow, EndProgramLeavesTheLoopWithoutAQuestion)
 {
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
-    MainWindow window(state, dialogs);
+    MainWindow window(files, dialogs);
     window.show();
     QTimer::singleShot(0, &window, [&] { window.endProgram(); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
@@ -115,10 +114,10 @@ TEST(MainWindow, PortConfirmedInTheSettingsGoesIntoThePortBox)
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    SharedState state;
-    state.files.programFolder = program.path();
+    ProgramFiles files;
+    files.programFolder = program.path();
     ScriptedDialogService dialogs;
-    MainWindow window(state, dialogs);
+    MainWindow window(files, dialogs);
     window.controls().编辑框_串口号->setText(QStringLiteral("1"));
 
     // Opens the settings, types @p port and leaves with @p button.
@@ -144,10 +143,10 @@ TEST(MainWindow, PortConfirmedInTheSettingsGoesIntoThePortBox)
 
 TEST(MainWindow, ClosingWithNothingOpenReportsNothing)
 {
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     {
-        MainWindow window(state, dialogs);
+        MainWindow window(files, dialogs);
     }
     EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -1,4 +1,4 @@
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/plot/ChartAnnotations.h"
 #include "components/plot/PlotChart.h"
 #include "support/FeedSource.h"
@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -33,8 +34,8 @@ class MainWindowViews : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
-        window = std::make_unique<MainWindow>(state, dialogs);
+        files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
+        window = std::make_unique<MainWindow>(files, dialogs);
     }
 
     template <typename T = QWidget>
@@ -58,7 +59,7 @@ protected:
         return PlotChart::pointCount(window->controls().iPlotX1->channel(channel - 1));
     }
 
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     std::unique_ptr<MainWindow> window;
     std::optional<FeedSource> source;  // frames as a device would send them
@@ -259,7 +260,8 @@ TEST_F(MainWindowViews, SwitchingViews)
 {
     window->show();
     window->showInstrumentView();
-    EXPECT_FALSE(state.options.standardViewActive);
+    EXPECT_FALSE(window->options().standardViewActive());
+    QSignalSpy optionChanges(&window->options(), &UserOptions::changed);
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(window->menuBar()->isVisible());
     EXPECT_FALSE(window->statusBar1()->isVisible());
@@ -271,7 +273,8 @@ TEST_F(MainWindowViews, SwitchingViews)
     EXPECT_TRUE(QTest::qWaitFor([&] { return child("标签_提示")->isHidden(); }, 8000));
 
     QTest::mouseClick(child<QWidget>("超级按钮_仪表切换"), Qt::LeftButton);
-    EXPECT_TRUE(state.options.standardViewActive);
+    EXPECT_TRUE(window->options().standardViewActive());
+    EXPECT_EQ(optionChanges.count(), 1);
     EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(window->menuBar()->isVisible());
     EXPECT_TRUE(window->statusBar1()->isVisible());

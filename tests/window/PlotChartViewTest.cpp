@@ -1,7 +1,7 @@
 // What the user sees of a chart's curves: whether it follows the newest
 // reading, a whole day drawn column by column, the value axes' least spans,
 // and the printed page.
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/plot/CurveFile.h"
 #include "components/plot/PlotChart.h"
 #include "recording/RecordingNames.h"
@@ -227,14 +227,14 @@ TEST(PlotChartView, AWholeDayShowsEachPixelColumnsLowestAndHighestValue)
 
     // The comparison window's chart showing a saved day whole (显示全部).
     QTemporaryDir program;
-    SharedState state;
-    state.files.programFolder = program.path();
+    ProgramFiles files;
+    files.programFolder = program.path();
     ASSERT_TRUE(QFile::copy(shippedSettingsPath(), program.filePath(QStringLiteral("ini.cfg"))));
     const QString curves = curveFolderPath(program.path());
     ASSERT_TRUE(QDir().mkpath(curves));
     const QString stem = QStringLiteral(u"2009年3月7日14时5分9秒");
     ASSERT_TRUE(writeCurveFile(curveFilePath(curves, stem, 1), day));
-    WaveCompareWindow window(state);
+    WaveCompareWindow window(files);
     window.resize(1280, 760);
     window.show();
     auto *box = window.findChild<QComboBox *>(QStringLiteral("组合框1"));

@@ -1,4 +1,5 @@
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
+#include "common/UserOptions.h"
 #include "components/PortPicker.h"
 #include "components/SoundPlayer.h"
 #include "settings/SettingsWindow.h"
@@ -100,10 +101,11 @@ TEST(PortPicker, ShowsDeviceNamesLiterally)
 TEST(PortPicker, TheSettingsPortBoxHasTheListToo)
 {
     QTemporaryDir folder;
-    SharedState state;
-    state.files.programFolder = folder.path();
+    ProgramFiles files;
+    files.programFolder = folder.path();
     SoundPlayer sound;
-    SettingsWindow window(state, sound, nullptr);
+    UserOptions options;
+    SettingsWindow window(files, options, sound, nullptr);
     auto *box = window.findChild<QLineEdit *>(QStringLiteral("编辑框_端口号"));
     ASSERT_NE(box, nullptr);
     auto *picker = box->findChild<PortPicker *>();
@@ -113,9 +115,9 @@ TEST(PortPicker, TheSettingsPortBoxHasTheListToo)
 
 TEST(PortPicker, TheMainPortBoxHasTheListInside)
 {
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
-    MainWindow window(state, dialogs);
+    MainWindow window(files, dialogs);
     auto *box = window.findChild<QLineEdit *>(QStringLiteral("编辑框_串口号"));
     ASSERT_NE(box, nullptr);
     auto *picker = box->findChild<PortPicker *>();

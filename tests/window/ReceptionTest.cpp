@@ -1,5 +1,5 @@
 #include "acquisition/SerialReception.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/plot/PlotChart.h"
 #include "support/Frames.h"
 #include "support/PseudoTerminal.h"
@@ -29,8 +29,8 @@ class Reception : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
-        window = std::make_unique<MainWindow>(state, dialogs);
+        files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
+        window = std::make_unique<MainWindow>(files, dialogs);
         window->showStandardView();
         c = &window->controls();
         port = window->findChild<QSerialPort *>(QStringLiteral("串口_接收"));
@@ -49,7 +49,7 @@ protected:
     }
     QString status(int part) const { return window->statusBar1()->part(part); }
 
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     std::unique_ptr<MainWindow> window;
     const MainWindowControls *c = nullptr;

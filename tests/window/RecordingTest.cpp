@@ -1,4 +1,4 @@
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/plot/ChartAnnotations.h"
 #include "components/plot/CurveFile.h"
 #include "components/plot/PlotChart.h"
@@ -57,8 +57,8 @@ protected:
     {
         QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                     dir.filePath(QStringLiteral("ini.cfg")));
-        state.files.programFolder = dir.path();
-        window = std::make_unique<MainWindow>(state, dialogs);
+        files.programFolder = dir.path();
+        window = std::make_unique<MainWindow>(files, dialogs);
         window->showStandardView();
         c = &window->controls();
     }
@@ -93,7 +93,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     std::unique_ptr<MainWindow> window;
     const MainWindowControls *c = nullptr;

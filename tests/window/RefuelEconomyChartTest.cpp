@@ -1,4 +1,4 @@
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/Database.h"
 #include "components/plot/DatedChart.h"
 #include "faults/ObdDatabase.h"
@@ -30,8 +30,8 @@ int pointCount(const DatedChart &chart, int series)
 TEST(RefuelEconomyChart, FollowsTheList)
 {
     QTemporaryDir folder;
-    SharedState state;
-    state.files.programFolder = folder.path();
+    ProgramFiles files;
+    files.programFolder = folder.path();
     ASSERT_TRUE(buildObdDatabase(QStringLiteral(ORDAVIA_DATA_DIR "/db"),
                                  databasePath(folder.path()), QString()));
     {
@@ -55,7 +55,7 @@ TEST(RefuelEconomyChart, FollowsTheList)
     QLabel labels[6];
     auto *chart = new DatedChart(&page);
     RefuelLog log(
-        state, dialogs,
+        files, dialogs,
         RefuelLogControls{list, &buttons[0], &buttons[1], &buttons[2], &labels[0], &labels[1],
                           &labels[2], &labels[3], &labels[4], &labels[5], chart});
     log.connectControls();

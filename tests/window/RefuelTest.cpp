@@ -1,4 +1,4 @@
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/Database.h"
 #include "faults/ObdDatabase.h"
 #include "refuel/RefuelListModel.h"
@@ -47,7 +47,7 @@ struct Record {
 class RefuelTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     QWidget page;
     QTreeView *list = new QTreeView(&page);
@@ -62,7 +62,7 @@ protected:
 
     void SetUp() override
     {
-        state.files.programFolder = folder.path();
+        files.programFolder = folder.path();
         QString error;
         ASSERT_TRUE(buildObdDatabase(QStringLiteral(ORDAVIA_DATA_DIR "/db"),
                                      databasePath(folder.path()), QString(), &error))
@@ -78,7 +78,7 @@ protected:
         list->setModel(model);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         log = std::make_unique<RefuelLog>(
-            state, dialogs,
+            files, dialogs,
             RefuelLogControls{list, add, change, remove, labels[0], labels[1], labels[2], labels[3],
                               labels[4], labels[5]});
         log->connectControls();
@@ -177,7 +177,7 @@ TEST_F(RefuelTest, LoadsTheLogInDateOrderWithItsStatistics)
     insert({"2024-04-01", 1450.5, 20, 6.5, 130, "93#", "same day, lower"});
     log->loadRefuelLog();
 
-    EXPECT_EQ(state.refuelRecordCount, 3);
+    EXPECT_EQ(log->recordCount(), 3);
     EXPECT_EQ(row(0), QStringList({"2", "2024-03-10", "1000", "0", "30.00", "5.00", "150.00",
                                    "95#无铅汽油", "first"}));
     EXPECT_EQ(row(1), QStringList({"1", "2024-04-01", "1500", "500", "40.00", "6.00", "240.00",
@@ -198,7 +198,7 @@ TEST_F(RefuelTest, LoadsTheLogInDateOrderWithItsStatistics)
     QFile::remove(databasePath(folder.path()));
     dialogs.messageAnswers = {MessageAnswer::Ok};
     log->loadRefuelLog();
-    EXPECT_EQ(state.refuelRecordCount, 3);
+    EXPECT_EQ(log->recordCount(), 3);
     EXPECT_EQ(list->model()->rowCount(), 3);
     EXPECT_EQ(labels[0]->text(), "总 里 程：  450.5 公里");
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -224,7 +224,7 @@ TEST_F(RefuelTest, DeletesTheSelectedRecordAfterAsking)
     dialogs.messageAnswers = {MessageAnswer::Yes};
     remove->click();
     EXPECT_EQ(stored(), QStringList{"2024-04-01|1500|40|6|240|93#无铅汽油|"});
-    EXPECT_EQ(state.refuelRecordCount, 1);
+    EXPECT_EQ(log->recordCount(), 1);
     EXPECT_EQ(log->selectedRow(), -1);
     EXPECT_EQ(labels[0]->text(), "总 里 程：  0 公里");
 
@@ -247,7 +247,7 @@ TEST_F(RefuelTest, DeletesTheSelectedRecordAfterAsking)
         }
     }
     EXPECT_EQ(endRequests, 1);
-    EXPECT_EQ(state.refuelRecordCount, 1);
+    EXPECT_EQ(log->recordCount(), 1);
 }
 
 // A database that cannot be read is said so, never shown as an empty log
@@ -284,7 +284,6 @@ TEST_F(RefuelTest, AnUnreadableDatabaseIsSaidSoNotShownAsAnEmptyLog)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        state.refuelRecordCount = 0;
         for (QLabel *label : labels) label->setText(QString());
         QFile::remove(path);
         ASSERT_TRUE(buildObdDatabase(QStringLiteral(ORDAVIA_DATA_DIR "/db"), path, QString()));
@@ -292,7 +291,6 @@ TEST_F(RefuelTest, AnUnreadableDatabaseIsSaidSoNotShownAsAnEmptyLog)
         if (c.loadedBefore) loadTwo();
         const int rowsBefore = log->model().rowCount();
         const QString totalBefore = labels[0]->text();
-        const int countBefore = state.refuelRecordCount;
 
         c.spoil();
         for (MessageAnswer answer : {MessageAnswer::Ok, MessageAnswer::Cancel}) {
@@ -306,7 +304,6 @@ TEST_F(RefuelTest, AnUnreadableDatabaseIsSaidSoNotShownAsAnEmptyLog)
                                            c.message.buttons == MessageButtons::OkCancel
                                        ? 1
                                        : 0);
-            EXPECT_EQ(state.refuelRecordCount, countBefore);
             EXPECT_EQ(log->model().rowCount(), rowsBefore);
             EXPECT_EQ(labels[0]->text(), totalBefore);
         }
@@ -371,7 +368,7 @@ TEST_F(RefuelTest, AddsRecordsAndKeepsTheWindowOpenOnRequest)
                   (MessageBoxRequest{QStringLiteral("添加成功！\r\n\r\n是否继续添加？"), kTitle,
                                      MessageButtons::YesNo, MessageIcon::Information}));
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(state.refuelRecordCount, 3);
+        EXPECT_EQ(log->recordCount(), 3);
         EXPECT_EQ(field(w, "编辑框_里程表")->text(), "");
         EXPECT_EQ(field(w, "编辑框_加油量")->text(), "");
         EXPECT_EQ(field(w, "编辑框_单价")->text(), "6.00");

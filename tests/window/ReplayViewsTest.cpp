@@ -4,7 +4,7 @@
 // report; the report shown only for a replay that ends or that the user
 // stops, and a replay paused by a cancelled save resumable.
 #include "acquisition/SerialReception.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/plot/ChartAnnotations.h"
 #include "components/plot/PlotChart.h"
 #include "faults/FaultHistoryModel.h"
@@ -75,8 +75,8 @@ protected:
     {
         QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                     dir.filePath(QStringLiteral("ini.cfg")));
-        state.files.programFolder = dir.path();
-        window = std::make_unique<MainWindow>(state, dialogs);
+        files.programFolder = dir.path();
+        window = std::make_unique<MainWindow>(files, dialogs);
         window->show();
         window->showStandardView();
         c = &window->controls();
@@ -133,7 +133,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     std::unique_ptr<MainWindow> window;
     const MainWindowControls *c = nullptr;

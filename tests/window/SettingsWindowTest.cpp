@@ -1,4 +1,5 @@
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
+#include "common/UserOptions.h"
 #include "components/SoundPlayer.h"
 #include "settings/SettingsWindow.h"
 #include "settings/SetupIni.h"
@@ -40,7 +41,7 @@ protected:
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        m_state.files.programFolder = m_program.path();
+        m_files.programFolder = m_program.path();
         m_mainPort.setText(QStringLiteral("1"));
     }
 
@@ -91,14 +92,15 @@ protected:
     QTemporaryDir m_config;
     QByteArray m_oldConfig;
     bool m_hadConfig = false;
-    SharedState m_state;
+    ProgramFiles m_files;
+    UserOptions m_options;
     SoundPlayer m_sound;
     QLineEdit m_mainPort;
 };
 
 TEST_F(SettingsWindowTest, ControlsCarryTheirNamesPlacesAndTexts)
 {
-    SettingsWindow window(m_state, m_sound);
+    SettingsWindow window(m_files, m_options, m_sound);
     followPort(window);
     EXPECT_EQ(window.objectName(), QStringLiteral("SettingsWindow"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("设置窗口"));
@@ -174,7 +176,7 @@ TEST_F(SettingsWindowTest, OpensWithWhatSetupIniSays)
     for (const Case &c : cases) {
         QFile::remove(iniPath());
         if (c.ini) writeIni(*c.ini);
-        SettingsWindow window(m_state, m_sound);
+        SettingsWindow window(m_files, m_options, m_sound);
         followPort(window);
         EXPECT_EQ(child<QCheckBox>(window, kAutostartProgram)->isChecked(), c.program) << c.name;
         EXPECT_EQ(child<QCheckBox>(window, kAutostartReception)->isChecked(), c.reception)
@@ -212,7 +214,7 @@ TEST_F(SettingsWindowTest, TheSourceAndTheAdaptersBaudRate)
         const SourceChoice read = readSourceChoice(m_program.path());
         EXPECT_EQ(read.adapter, c.adapter) << c.ini;
         EXPECT_EQ(read.adapterBaud, c.baud) << c.ini;
-        SettingsWindow window(m_state, m_sound);
+        SettingsWindow window(m_files, m_options, m_sound);
         EXPECT_EQ(child<QRadioButton>(window, QStringLiteral("单选框_适配器"))->isChecked(),
                   c.adapter)
             << c.ini;
@@ -221,7 +223,7 @@ TEST_F(SettingsWindowTest, TheSourceAndTheAdaptersBaudRate)
             << c.ini;
     }
 
-    SettingsWindow window(m_state, m_sound);
+    SettingsWindow window(m_files, m_options, m_sound);
     int confirmed = 0;
     QObject::connect(&window, &SettingsWindow::sourceConfirmed, [&] { ++confirmed; });
     child<QRadioButton>(window, QStringLiteral("单选框_适配器"))->setChecked(true);
@@ -236,8 +238,8 @@ TEST_F(SettingsWindowTest, TheSourceAndTheAdaptersBaudRate)
 
 TEST_F(SettingsWindowTest, ConfirmWritesEveryKeyAndAppliesAtOnce)
 {
-    m_state.options.faultSoundEnabled = true;
-    SettingsWindow window(m_state, m_sound);
+    m_options.setFaultSoundEnabled(true);
+    SettingsWindow window(m_files, m_options, m_sound);
     followPort(window);
     QSignalSpy played(&m_sound, &SoundPlayer::playRequested);
 
@@ -260,7 +262,7 @@ TEST_F(SettingsWindowTest, ConfirmWritesEveryKeyAndAppliesAtOnce)
                    "适配器波特率=38400\n"));
 
     EXPECT_EQ(m_mainPort.text(), QStringLiteral("COM7 "));
-    EXPECT_FALSE(m_state.options.faultSoundEnabled);
+    EXPECT_FALSE(m_options.faultSoundEnabled());
     ASSERT_EQ(played.count(), 1);
     EXPECT_EQ(played.at(0).at(0).toString(), m_program.filePath(QStringLiteral("media.wav")));
 
@@ -280,7 +282,7 @@ TEST_F(SettingsWindowTest, ConfirmKeepsTheRestOfTheFileAndRemovesTheAutostartEnt
     ASSERT_TRUE(setStartWithSystem(true, m_program.path()));
     ASSERT_TRUE(QFile::exists(entryPath()));
 
-    SettingsWindow window(m_state, m_sound);
+    SettingsWindow window(m_files, m_options, m_sound);
     followPort(window);
     child<QCheckBox>(window, kAutostartProgram)->setChecked(false);
     child<QPushButton>(window, QStringLiteral("按钮_设置"))->click();
@@ -290,22 +292,22 @@ TEST_F(SettingsWindowTest, ConfirmKeepsTheRestOfTheFileAndRemovesTheAutostartEnt
                   "开机自启动行车软件=假\r\n开机自启动端口接收=真\r\n故障代码声音提醒=真\r\n"
                   "仪表界面=假\r\n数据来源=行车电脑\r\n适配器波特率=38400\r\n");
     EXPECT_FALSE(QFile::exists(entryPath()));
-    EXPECT_TRUE(m_state.options.faultSoundEnabled);
+    EXPECT_TRUE(m_options.faultSoundEnabled());
     EXPECT_EQ(m_mainPort.text(), QStringLiteral("2"));
 }
 
 TEST_F(SettingsWindowTest, ConfirmGoesOnWhenNothingCanBeWritten)
 {
-    m_state.files.programFolder = m_program.filePath(QStringLiteral("gone"));
-    SettingsWindow window(m_state, m_sound);
+    m_files.programFolder = m_program.filePath(QStringLiteral("gone"));
+    SettingsWindow window(m_files, m_options, m_sound);
     followPort(window);
     child<QLineEdit>(window, kPort)->setText(QStringLiteral("5"));
     child<QPushButton>(window, QStringLiteral("按钮_设置"))->click();
 
     EXPECT_EQ(window.result(), QDialog::Accepted);
-    EXPECT_FALSE(QFile::exists(setupIniPath(m_state.files.programFolder)));
+    EXPECT_FALSE(QFile::exists(setupIniPath(m_files.programFolder)));
     EXPECT_EQ(m_mainPort.text(), QStringLiteral("5"));
-    EXPECT_TRUE(m_state.options.faultSoundEnabled);
+    EXPECT_TRUE(m_options.faultSoundEnabled());
     EXPECT_EQ(m_sound.requestCount(), 1);
 }
 
@@ -314,7 +316,7 @@ TEST_F(SettingsWindowTest, ConfirmOnAFullDiskKeepsTheFileAndSaysSo)
     const QByteArray before("[setup]\n端口号=2\n故障代码声音提醒=假\n; 注释\n[其他]\nx=1\n");
     writeIni(before);
     ScriptedDialogService dialogs;
-    SettingsWindow window(m_state, m_sound);
+    SettingsWindow window(m_files, m_options, m_sound);
     followPort(window);
     window.setDialogs(&dialogs);
     child<QLineEdit>(window, kPort)->setText(QStringLiteral("5"));
@@ -342,7 +344,7 @@ TEST_F(SettingsWindowTest, CancelStoresNothing)
     };
     for (const auto &[name, closeWindow] : ways) {
         writeIni(before);
-        SettingsWindow window(m_state, m_sound);
+        SettingsWindow window(m_files, m_options, m_sound);
         followPort(window);
         window.show();
         child<QCheckBox>(window, kFaultSound)->setChecked(true);
@@ -354,7 +356,7 @@ TEST_F(SettingsWindowTest, CancelStoresNothing)
         EXPECT_EQ(window.result(), QDialog::Rejected) << name;
         EXPECT_EQ(fileBytes(iniPath()), before) << name;
         EXPECT_EQ(m_mainPort.text(), QStringLiteral("1")) << name;
-        EXPECT_FALSE(m_state.options.faultSoundEnabled) << name;
+        EXPECT_FALSE(m_options.faultSoundEnabled()) << name;
         EXPECT_EQ(m_sound.requestCount(), 0) << name;
         EXPECT_FALSE(QFile::exists(entryPath())) << name;
     }

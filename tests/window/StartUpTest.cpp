@@ -1,8 +1,9 @@
 #include "acquisition/SerialReception.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/StartUp.h"
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/plot/PlotChart.h"
+#include "refuel/RefuelListModel.h"
 #include "support/ScriptedDialogService.h"
 #include "ui/LiveDisplay.h"
 #include "ui/MainWindow.h"
@@ -68,16 +69,14 @@ TEST(StartUp, AppliesSetupIni)
         }
         QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                     dir.filePath(QStringLiteral("ini.cfg")));
-        SharedState state;
         ScriptedDialogService dialogs;
-        MainWindow window(state, dialogs);
+        MainWindow window(ProgramFiles{dir.path()}, dialogs);
         SingleInstanceGuard guard(dir.filePath(QStringLiteral("velmaro42.lock")));
-        ASSERT_EQ(runStartUp(window, state, dialogs, guard, dir.path()), StartUpResult::Running);
+        ASSERT_EQ(runStartUp(window, dialogs, guard), StartUpResult::Running);
 
-        EXPECT_EQ(state.files.programFolder, dir.path());
         EXPECT_EQ(window.controls().编辑框_串口号->text(), QString::fromUtf8(c.port));
-        EXPECT_EQ(state.options.faultSoundEnabled, c.sound);
-        EXPECT_EQ(state.options.standardViewActive, c.standardView);
+        EXPECT_EQ(window.options().faultSoundEnabled(), c.sound);
+        EXPECT_EQ(window.options().standardViewActive(), c.standardView);
         EXPECT_EQ(window.menus().标准界面->isChecked(), c.standardView);
         EXPECT_NE(window.controls().gauges[0], nullptr);
         EXPECT_NE(window.controls().iPlotX1->channel(3), nullptr);
@@ -120,11 +119,10 @@ TEST(StartUp, ChartLooksAfterStartAsAfterAReset)
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                 dir.filePath(QStringLiteral("ini.cfg")));
-    SharedState state;
     ScriptedDialogService dialogs;
-    MainWindow window(state, dialogs);
+    MainWindow window(ProgramFiles{dir.path()}, dialogs);
     SingleInstanceGuard guard(dir.filePath(QStringLiteral("velmaro42.lock")));
-    ASSERT_EQ(runStartUp(window, state, dialogs, guard, dir.path()), StartUpResult::Running);
+    ASSERT_EQ(runStartUp(window, dialogs, guard), StartUpResult::Running);
     const QStringList atStart = chartLook(*window.controls().iPlotX1);
     // The speed curve (channel 1) is drawn in the colour of its axis (Y axis
     // 2) from the start.
@@ -141,17 +139,17 @@ TEST(StartUp, RefusesASecondCopyAndTakesOverAfterACrash)
     SingleInstanceGuard first(lock);
     ASSERT_TRUE(first.tryAcquire());
 
-    SharedState state;
     ScriptedDialogService dialogs;
-    MainWindow window(state, dialogs);
+    MainWindow window(ProgramFiles{dir.path()}, dialogs);
     SingleInstanceGuard second(lock);
-    EXPECT_EQ(runStartUp(window, state, dialogs, second, dir.path()), StartUpResult::SecondCopy);
+    EXPECT_EQ(runStartUp(window, dialogs, second), StartUpResult::SecondCopy);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(
         dialogs.messages[0],
         (MessageBoxRequest{QStringLiteral("对不起，您不能重复运行本程序！"), QStringLiteral("警告"),
                            MessageButtons::Ok, MessageIcon::Exclamation}));
-    EXPECT_TRUE(state.files.programFolder.isEmpty());  // nothing else was done
+    // Nothing else was done: without a setup.ini the sound would be on.
+    EXPECT_FALSE(window.options().faultSoundEnabled());
 
     // A lock left by a copy that crashed (its process is gone) is taken over.
     const QString crashed = dir.filePath(QStringLiteral("crashed.lock"));
@@ -202,11 +200,10 @@ TEST(StartUp, StartsWhenNoRunningCopyHoldsTheLock)
         }
         QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                     dir.filePath(QStringLiteral("ini.cfg")));
-        SharedState state;
         ScriptedDialogService dialogs;
-        MainWindow window(state, dialogs);
+        MainWindow window(ProgramFiles{dir.path()}, dialogs);
         SingleInstanceGuard guard(lock);
-        EXPECT_EQ(runStartUp(window, state, dialogs, guard, dir.path()), StartUpResult::Running);
+        EXPECT_EQ(runStartUp(window, dialogs, guard), StartUpResult::Running);
         EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(guard.holdsLock(), c.holdsLock);
         if (c.holdsLock) {
@@ -285,10 +282,10 @@ TEST(StartUp, TheLockLivesInAPerUserFolder)
 
 TEST(Menus, RouteToPagesAndSynchronise)
 {
-    SharedState state;
-    state.files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
+    ProgramFiles files;
+    files.programFolder = QStringLiteral(ORDAVIA_DATA_DIR);
     ScriptedDialogService dialogs;
-    MainWindow window(state, dialogs);
+    MainWindow window(files, dialogs);
     window.show();
     window.showStandardView();
     const auto &m = window.menus();
@@ -334,16 +331,19 @@ TEST(Menus, RouteToPagesAndSynchronise)
     m.加油记录->trigger();
     m.加油记录->trigger();
     EXPECT_EQ(loads, 2);  // an empty log is asked for at every visit
-    state.refuelRecordCount = 3;
+    // A log that holds records is not loaded again.
+    auto *refuelRows = qobject_cast<RefuelListModel *>(window.controls().超级列表框1->model());
+    ASSERT_NE(refuelRows, nullptr);
+    refuelRows->setRows(std::vector<RefuelRow>(3));
     m.加油记录->trigger();
     EXPECT_EQ(loads, 2);
 
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_F4);
-    EXPECT_FALSE(state.options.standardViewActive);
+    EXPECT_FALSE(window.options().standardViewActive());
     QTest::keyClick(&window, Qt::Key_F3);
-    EXPECT_TRUE(state.options.standardViewActive);
+    EXPECT_TRUE(window.options().standardViewActive());
 }
 
 }  // namespace
@@ -361,20 +361,18 @@ TEST(StartUp, InstalledProgramStartsFromTheUsersFolder)
     }
     QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"), root.filePath("ini.cfg"));
 
-    SharedState state;
     ScriptedDialogService dialogs;
-    MainWindow window(state, dialogs);
+    MainWindow window(programFiles(folders), dialogs);
     SingleInstanceGuard guard(root.filePath(QStringLiteral("velmaro42.lock")));
     ProgramOptions options;
     options.port = QStringLiteral("/dev/ttyUSB7");
     options.standardView = true;
-    ASSERT_EQ(runStartUp(window, state, dialogs, guard, folders, options), StartUpResult::Running);
+    ASSERT_EQ(runStartUp(window, dialogs, guard, folders, options), StartUpResult::Running);
 
-    EXPECT_EQ(state.files.programFolder, folders.data);
-    EXPECT_EQ(state.files.shipped(), folders.shipped);
+    EXPECT_EQ(window.files().shipped(), folders.shipped);
     EXPECT_TRUE(QFileInfo(folders.data + "/DATA").isDir());
     EXPECT_EQ(window.controls().编辑框_串口号->text(), QStringLiteral("/dev/ttyUSB7"));
-    EXPECT_TRUE(state.options.standardViewActive);
+    EXPECT_TRUE(window.options().standardViewActive());
     EXPECT_TRUE(dialogs.messages.empty());
     // The user's settings are the shipped ones, untouched by the options.
     QFile shipped(folders.shipped + "/setup.ini"), user(folders.data + "/setup.ini");
@@ -382,11 +380,9 @@ TEST(StartUp, InstalledProgramStartsFromTheUsersFolder)
     EXPECT_EQ(user.readAll(), shipped.readAll());
 
     // The chart's look came from the shipped settings.
-    SharedState portableState;
-    MainWindow portable(portableState, dialogs);
+    MainWindow portable(ProgramFiles{root.path()}, dialogs);
     SingleInstanceGuard otherGuard(root.filePath(QStringLiteral("other.lock")));
-    ASSERT_EQ(runStartUp(portable, portableState, dialogs, otherGuard, root.path()),
-              StartUpResult::Running);
+    ASSERT_EQ(runStartUp(portable, dialogs, otherGuard), StartUpResult::Running);
     EXPECT_EQ(chartLook(*window.controls().iPlotX1), chartLook(*portable.controls().iPlotX1));
 }
 
@@ -398,11 +394,10 @@ TEST(StartUp, AUserFolderThatCannotBeMadeIsToldAndTheProgramRuns)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    SharedState state;
     ScriptedDialogService dialogs;
-    MainWindow window(state, dialogs);
+    MainWindow window(programFiles(folders), dialogs);
     SingleInstanceGuard guard(root.filePath(QStringLiteral("velmaro42.lock")));
-    ASSERT_EQ(runStartUp(window, state, dialogs, guard, folders), StartUpResult::Running);
+    ASSERT_EQ(runStartUp(window, dialogs, guard, folders), StartUpResult::Running);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("无法建立用户数据文件夹")));
     EXPECT_TRUE(dialogs.messages[0].text.contains(QDir::toNativeSeparators(folders.data)));

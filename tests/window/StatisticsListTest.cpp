@@ -1,4 +1,4 @@
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "frame/DataFileReader.h"
 #include "frame/ReceiveText.h"
 #include "statistics/DataFileConverter.h"
@@ -38,14 +38,14 @@ class StatisticsList : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.files.programFolder = dir.path();
+        files.programFolder = dir.path();
         buildMainWindowControls(&client, c, receiveText);
         c.按钮_保存数据->setEnabled(false);
         progress = std::make_unique<ReadingProgressBar>(c, statusBar);
         reader = std::make_unique<DataFileReader>(*progress, dialogs);
-        loader = std::make_unique<StatisticsLoader>(state.files, *reader, dialogs, dataFileDialog);
+        loader = std::make_unique<StatisticsLoader>(files, *reader, dialogs, dataFileDialog);
         c.超级列表框_列表统计->setModel(&loader->model());
-        exporter = std::make_unique<StatisticsExport>(state.files, *loader, statusBar, dialogs);
+        exporter = std::make_unique<StatisticsExport>(files, *loader, statusBar, dialogs);
         exporter->setDocumentOpener([this](const QString &path) {
             opened << path;
             return true;
@@ -79,7 +79,7 @@ protected:
     QString cell(int row, int column) const { return list().index(row, column).data().toString(); }
 
     QTemporaryDir dir;
-    SharedState state;
+    ProgramFiles files;
     QWidget client;
     ReceiveText receiveText;
     MainWindowControls c;

@@ -2,7 +2,7 @@
 // views, on every page of both tab controls, in the compact and the wide
 // layout, with long readings shown; and nothing lies past the right or
 // bottom edge of its page, group or window.
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/ElidingComboBox.h"
 #include "components/SoundPlayer.h"
 #include "recording/WaveCompareWindow.h"
@@ -208,8 +208,8 @@ protected:
     {
         QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                     dir.filePath(QStringLiteral("ini.cfg")));
-        state.files.programFolder = dir.path();
-        window = std::make_unique<MainWindow>(state, dialogs);
+        files.programFolder = dir.path();
+        window = std::make_unique<MainWindow>(files, dialogs);
         window->show();
         window->showStandardView();
         showLongValues();
@@ -287,7 +287,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     std::unique_ptr<MainWindow> window;
 };
@@ -327,9 +327,11 @@ TEST_F(TextsFit, OtherWindows)
     SoundPlayer sound;
     const std::pair<const char *, std::function<std::unique_ptr<QWidget>()>> windows[] = {
         {"SettingsWindow",
-         [&] { return std::make_unique<SettingsWindow>(state, sound, window.get()); }},
+         [&] {
+             return std::make_unique<SettingsWindow>(files, window->options(), sound, window.get());
+         }},
         {"WaveCompareWindow",
-         [&] { return std::make_unique<WaveCompareWindow>(state, window.get()); }},
+         [&] { return std::make_unique<WaveCompareWindow>(files, window.get()); }},
         {"RefuelWindow", [&] {
              return std::make_unique<RefuelWindow>(window->refuelLog(), RefuelEntryMode::Add, -1,
                                                    window.get());

@@ -1,4 +1,4 @@
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "recording/HistoryReplay.h"
 #include "statistics/StatisticsLoader.h"
 #include "statistics/TripReportWindow.h"
@@ -64,16 +64,16 @@ QStringList expectedItems(const TripReport &report)
 class TripReportWindowTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
-    SharedState state;
+    ProgramFiles files;
     ScriptedDialogService dialogs;
     std::unique_ptr<MainWindow> window;
     QString drive;
 
     void SetUp() override
     {
-        state.files.programFolder = folder.path();
+        files.programFolder = folder.path();
         drive = writeTestFile(folder.filePath("drive.DAT"), driveFile());
-        window = std::make_unique<MainWindow>(state, dialogs);
+        window = std::make_unique<MainWindow>(files, dialogs);
     }
 };
 

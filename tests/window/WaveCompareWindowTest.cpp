@@ -1,4 +1,4 @@
-#include "common/SharedState.h"
+#include "common/ProgramFiles.h"
 #include "components/ElidingComboBox.h"
 #include "components/plot/CurveFile.h"
 #include "components/plot/PlotChart.h"
@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_program.isValid());
-        m_state.files.programFolder = m_program.path();
+        m_files.programFolder = m_program.path();
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/ini.cfg"),
                                 m_program.filePath(QStringLiteral("ini.cfg"))));
         ASSERT_TRUE(QDir(m_program.path()).mkdir(QStringLiteral("Curve")));
@@ -88,12 +88,12 @@ protected:
     }
 
     QTemporaryDir m_program;
-    SharedState m_state;
+    ProgramFiles m_files;
 };
 
 TEST_F(WaveCompareWindowTest, ListsEachRecordingOnceAndLoadsAllFourCurves)
 {
-    WaveCompareWindow w(m_state);
+    WaveCompareWindow w(m_files);
     QComboBox *box = child<QComboBox>(w, QStringLiteral("组合框1"));
     QStringList items;
     for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
@@ -119,7 +119,7 @@ TEST_F(WaveCompareWindowTest, ALongRecordingNameEndsWithAnEllipsis)
 {
     const QString stem = QStringLiteral(u"2026年12月14日20时13分36秒");
     writeRecording(stem, 2);
-    WaveCompareWindow w(m_state);
+    WaveCompareWindow w(m_files);
     w.show();
     choose(w, stem);
     const auto *box =
@@ -133,7 +133,7 @@ TEST_F(WaveCompareWindowTest, ALongRecordingNameEndsWithAnEllipsis)
 
 TEST_F(WaveCompareWindowTest, ChartsOpenWithTheSettingsFileAsAfterALoad)
 {
-    WaveCompareWindow w(m_state);
+    WaveCompareWindow w(m_files);
     const auto colours = [](const PlotChart *chart) {
         QStringList names;
         for (int k = 0; k < 4; ++k) names << chart->channel(k)->pen().color().name();
@@ -148,7 +148,7 @@ TEST_F(WaveCompareWindowTest, ChartsOpenWithTheSettingsFileAsAfterALoad)
 
 TEST_F(WaveCompareWindowTest, LoadingIntoChartTwoLeavesChartOne)
 {
-    WaveCompareWindow w(m_state);
+    WaveCompareWindow w(m_files);
     choose(w, kStemA);
 
     child<QRadioButton>(w, QStringLiteral("单选框2"))->click();
@@ -184,7 +184,7 @@ TEST_F(WaveCompareWindowTest, LoadingIntoChartTwoLeavesChartOne)
 TEST_F(WaveCompareWindowTest, ALoadedRecordingIsShownWholeByTheButtonOrADoubleClick)
 {
     writeRecording(kStemB, 400);  // 100 s
-    WaveCompareWindow w(m_state);
+    WaveCompareWindow w(m_files);
     w.show();
     choose(w, kStemB);
     PlotChart *chart = w.chart1();
@@ -217,7 +217,7 @@ TEST_F(WaveCompareWindowTest, ALoadedRecordingIsShownWholeByTheButtonOrADoubleCl
 
 TEST_F(WaveCompareWindowTest, EmptyEntryClearsTheChartAndItsLabel)
 {
-    WaveCompareWindow w(m_state);
+    WaveCompareWindow w(m_files);
     child<QRadioButton>(w, QStringLiteral("单选框2"))->click();
     choose(w, kStemB);
     child<QCheckBox>(w, QStringLiteral("选择框_转速"))->click();
@@ -235,14 +235,14 @@ TEST_F(WaveCompareWindowTest, EmptyEntryClearsTheChartAndItsLabel)
 TEST_F(WaveCompareWindowTest, MissingCurveFolderIsCreatedAndListStaysEmpty)
 {
     ASSERT_TRUE(QDir(curveFolder()).removeRecursively());
-    WaveCompareWindow w(m_state);
+    WaveCompareWindow w(m_files);
     EXPECT_EQ(child<QComboBox>(w, QStringLiteral("组合框1"))->count(), 0);
     EXPECT_TRUE(QDir(curveFolder()).exists());
 }
 
 TEST_F(WaveCompareWindowTest, ResizingLaysOutTheCharts)
 {
-    WaveCompareWindow w(m_state);
+    WaveCompareWindow w(m_files);
     w.show();  // a hidden widget gets its resize event only when shown
     w.resize(646, 480);
     EXPECT_EQ(w.chart1()->geometry(), QRect(0, 85, 640, 200));

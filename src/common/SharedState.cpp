@@ -1,8 +1,0 @@
-#include "common/SharedState.h"
-
-SharedState::~SharedState() = default;
-
-void releaseSharedState(SharedState &state)
-{
-    state.files = {};
-}
