@@ -9,23 +9,6 @@
 
 namespace {
 
-// Slots of the gauge table.
-enum GaugeSlot {
-    kOdometer = 1,
-    kThermometer,
-    kSpeedDial,
-    kEngineSpeedDial,
-    kConsumptionDial,
-    kAverageDial,
-    kPulseWidthDial,
-    kAdvanceDial,
-    kSpeedDigits,
-    kEngineSpeedDigits,
-};
-
-// Live channels.
-enum Channel { kSpeedChannel = 1, kEngineSpeedChannel, kPulseWidthChannel, kConsumptionChannel };
-
 // What a field not given by its source shows: a dash, never a number.
 const QString kNotGivenText = QStringLiteral("--");
 
@@ -36,47 +19,16 @@ QString valueText(double value)
 
 }  // namespace
 
-void publishValues(LiveFields &fields, const TripReading &r, PublicationTarget &target,
-                   bool standardView)
+void publishValues(LiveFields &fields, const TripReading &r, PublicationTarget &target)
 {
     const QString code = QString::fromLatin1(r.faultCode);
     if (code != fields.text(Field::FaultCode)) {
         fields.setText(Field::FaultCode, code);
         target.faultCodeChanged(code);
     }
-    const bool standard = standardView;
-    // A value the source did not give leaves its gauge where it stands; the
-    // number field says it is missing.
-    const auto gauge = [&target](int slot, double value) {
-        if (!std::isnan(value)) target.setGauge(slot, value);
-    };
-    if (!standard) gauge(kThermometer, r.coolantTemperature);
-
-    target.appendCurvePoint(kEngineSpeedChannel, r.engineSpeed);
-    if (!standard) {
-        gauge(kEngineSpeedDial, r.engineSpeed * 0.001);
-        gauge(kEngineSpeedDigits, r.engineSpeed);
-    }
-    if (!standard) gauge(kAdvanceDial, r.ignitionAdvance);
-
-    target.appendCurvePoint(kPulseWidthChannel, r.injectionPulseWidth);
-    if (!standard) gauge(kPulseWidthDial, r.injectionPulseWidth);
-
     fields.consumptionUnit = r.consumptionPerHour ? kUnitPerHour : kUnitPer100Km;
-    target.appendCurvePoint(kConsumptionChannel, r.instantConsumption);
-    if (!standard) gauge(kConsumptionDial, r.instantConsumption);
-
-    target.appendCurvePoint(kSpeedChannel, r.vehicleSpeed);
-    if (!standard) {
-        gauge(kSpeedDial, r.vehicleSpeed);
-        gauge(kSpeedDigits, r.vehicleSpeed);
-    }
-
     fields.distanceShown = shownNumber(r.distance);
-    gauge(kOdometer, r.distance);
     fields.fuelShown = shownNumber(r.fuelUsed);
-
-    if (!standard) gauge(kAverageDial, r.averageConsumption);
 }
 
 void formatFields(LiveFields &fields, const TripReading &r)

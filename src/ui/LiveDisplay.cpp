@@ -47,7 +47,8 @@ void LiveDisplay::publishReading(const TripReading &reading)
 {
     // The fault code is published before the distance field is set.
     m_readingDistance = reading.distance;
-    publishValues(m_fields, reading, *this, m_options.standardViewActive());
+    publishValues(m_fields, reading, *this);
+    placeReading(reading, *this, m_options.standardViewActive());
     m_unformatted = reading;
     // The trip summary counts this reading too, so that it ends on the last
     // frame, as the trip report does.

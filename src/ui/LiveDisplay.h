@@ -8,6 +8,7 @@
 #include "frame/LiveViews.h"
 #include "frame/ReceiveText.h"
 #include "frame/TripReading.h"
+#include "ui/ReadingPlacement.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -30,7 +31,10 @@ class UserOptions;
 /// on the same tick, so fields and curves show the same frame. The trip
 /// summary is kept as numbers, up to the last reading, and written into its
 /// labels only then.
-class LiveDisplay : public QObject, public LiveViews, public PublicationTarget {
+class LiveDisplay : public QObject,
+                    public LiveViews,
+                    public PublicationTarget,
+                    public ReadingPlacementTarget {
     Q_OBJECT
 
 public:

@@ -9,8 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,22 +20,14 @@ using frames::withBytes;
 
 struct RecordingTarget : PublicationTarget {
     std::vector<QString> faultCodes;
-    std::vector<std::pair<int, double>> points;
-    std::vector<std::pair<int, double>> gauges;
     void faultCodeChanged(const QString &code) override { faultCodes.push_back(code); }
-    void appendCurvePoint(int channel, double value) override
-    {
-        points.emplace_back(channel, value);
-    }
-    void setGauge(int slot, double value) override { gauges.emplace_back(slot, value); }
 };
 
 // What the display does for one reading: its values at once, the field
 // texts at its next tick.
-void publishReading(LiveFields &fields, const TripReading &reading, PublicationTarget &target,
-                    bool standardView)
+void publishReading(LiveFields &fields, const TripReading &reading, PublicationTarget &target)
 {
-    publishValues(fields, reading, target, standardView);
+    publishValues(fields, reading, target);
     formatFields(fields, reading);
 }
 
@@ -43,42 +36,20 @@ QStringList texts(const LiveFields &f)
     return QStringList(f.texts.begin(), f.texts.end());
 }
 
-TEST(Publication, ExampleInTheStandardViewFillsFieldsAndCurves)
+TEST(Publication, ExampleFillsTheFields)
 {
     LiveFields fields;
     RecordingTarget target;
-    publishReading(fields, decodeFrameText(kExample), target, true);
+    publishReading(fields, decodeFrameText(kExample), target);
 
     EXPECT_EQ(texts(fields), QStringList({"0000", "12.4", "88", "3000", "12", "4", "7.5", "80",
                                           "123.4", "10", "8", "14：05"}));
     EXPECT_EQ(fields.consumptionUnit, QStringLiteral("L/100km"));
-    using P = std::vector<std::pair<int, double>>;
-    // Channels in the order the fields are written: engine speed, pulse,
-    // consumption, speed; only the odometer among the gauges.
-    EXPECT_EQ(target.points, (P{{2, 3000}, {3, 4}, {4, 7.5}, {1, 80}}));
-    EXPECT_EQ(target.gauges, (P{{1, 1234 * 0.1}}));
+    EXPECT_DOUBLE_EQ(fields.distanceShown, 123.4);
+    EXPECT_DOUBLE_EQ(fields.fuelShown, 10);
     EXPECT_EQ(target.faultCodes, std::vector<QString>{"0000"});
-}
 
-TEST(Publication, InstrumentViewDrivesGaugesAndTheCurvesToo)
-{
-    LiveFields fields;
-    RecordingTarget target;
-    publishReading(fields, decodeFrameText(withBytes(kExample, 10, "FFF6")), target, false);
-
-    using P = std::vector<std::pair<int, double>>;
-    // The curves get the reading as in the standard view.
-    EXPECT_EQ(target.points, (P{{2, 3000}, {3, 4}, {4, 7.5}, {1, 80}}));
-    EXPECT_EQ(target.gauges, (P{{2, 88},
-                                {4, 3},
-                                {10, 3000},
-                                {8, -(256.0 - 0xF6) * 0.01},
-                                {7, 4},
-                                {5, 7.5},
-                                {3, 80},
-                                {9, 80},
-                                {1, 1234 * 0.1},
-                                {6, 8}}));
+    publishReading(fields, decodeFrameText(withBytes(kExample, 10, "FFF6")), target);
     EXPECT_EQ(fields.text(Field::IgnitionAdvance), QStringLiteral("-0.1"));
 }
 
@@ -86,36 +57,27 @@ TEST(Publication, OneByteConsumptionSwitchesTheUnitAndBack)
 {
     LiveFields fields;
     RecordingTarget target;
-    publishReading(fields, decodeFrameText(withBytes(kExample, 14, "FF9C")), target, true);
+    publishReading(fields, decodeFrameText(withBytes(kExample, 14, "FF9C")), target);
     EXPECT_EQ(fields.text(Field::InstantConsumption), QStringLiteral("1"));
     EXPECT_EQ(fields.consumptionUnit, QStringLiteral("L/小时"));
-    EXPECT_EQ(target.points[2], std::make_pair(4, 1.0));
 
-    publishReading(fields, decodeFrameText(kExample), target, true);
+    publishReading(fields, decodeFrameText(kExample), target);
     EXPECT_EQ(fields.consumptionUnit, QStringLiteral("L/100km"));
     // An unchanged fault code is not a new arrival.
     EXPECT_EQ(target.faultCodes.size(), 1u);
 }
 
-// A field its source could not give shows "--", leaves its gauge where it
-// stands and makes a gap in its curve, never a 0.
+// A field its source could not give shows "--", never a 0.
 TEST(Publication, FieldsNotGivenShowAsMissing)
 {
     std::string text = withBytes(kExample, 4, "FFFF");
     text = withBytes(text, 10, "7FFF");
     text = withBytes(text, 12, "FFFF");
-    text = withBytes(text, 19, "FFFF");
-    text = withBytes(text, 21, "FFFF");
     LiveFields fields;
     RecordingTarget target;
-    publishReading(fields, decodeFrameText(text), target, false);
+    publishReading(fields, decodeFrameText(text), target);
     EXPECT_EQ(texts(fields), QStringList({"0000", "--", "88", "3000", "--", "--", "7.5", "80",
-                                          "123.4", "--", "--", "14：05"}));
-    for (const auto &[slot, value] : target.gauges) EXPECT_FALSE(std::isnan(value)) << slot;
-    EXPECT_EQ(target.gauges.size(), 7u);
-    EXPECT_TRUE(std::isnan(fields.fuelShown));
-    ASSERT_EQ(target.points[1].first, 3);
-    EXPECT_TRUE(std::isnan(target.points[1].second));
+                                          "123.4", "10", "8", "14：05"}));
 }
 
 TEST(Publication, ClockTexts)
